@@ -1,0 +1,329 @@
+// seats: 1, 4 and 16 clerk processes against one archive on a private Firebird server, each
+// running a clerk's cycle for a fixed number of rounds: the model-sheet list's first screen, a
+// search by code, the sheet loaded with its sub-records and taken for editing, one field changed,
+// saved. One clerk in ten works on a shared sheet, so locks are met. For each N it prints cycles
+// per second and the 95th-percentile cycle; then "seats: ratio=" the 16-seat p95 of ours against
+// the same statements issued directly by 16 processes (the anchor). At the end the shared sheet's
+// counter must equal the saves the clerks reported (no lost update), and every refusal must be
+// Italian.
+#include "BenchSupport.h"
+
+#include "HostDb.h"
+
+#include "control/ZelmModelService.h"
+#include "framework/db/DBConnection.h"
+#include "framework/db/IBDatabase.h"
+#include "framework/db/IBSQL.h"
+#include "framework/db/IBTransaction.h"
+#include "framework/grid/ZavoQuery.h"
+#include "framework/session/Session.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTextStream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kRounds = 30;
+constexpr int kShared = 1; // the demo's sheet 1
+
+int FreePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+bool Server(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ZELM_FBSERVER_SCRIPT)} + args);
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+/// The sheet a clerk edits: every tenth clerk the shared one, the others their own.
+int SheetOf(int clerk) {
+    return clerk % 10 == 0 ? kShared : 1000 + clerk;
+}
+
+const QStringList kList{
+    "SELECT ID, IDMODEL, IDVARIANTE, DATAVARIANTE, CODICECLIENTE, SIGLACLIENTE, LAVORAZIONE, "
+    "CODICE, FORMA, TACCO, PLATO, DATA, STAGIONE, TAGLIAOPERATIVA FROM ZELMMODEL "
+    "WHERE STATUSSCHEDA <> 'Sospesa' ORDER BY ID"};
+
+struct TEsito {
+    std::vector<double> cycles;
+    int saved = 0, refused = 0, english = 0;
+};
+
+bool English(const QString& text) {
+    for (const char* w : {"error", "Error", "conflict", "deadlock", "update", "lock"})
+        if (text.contains(QLatin1String(w)))
+            return true;
+    return false;
+}
+
+/// Ours: the product's own layers, as the window drives them.
+TEsito Ours(int clerk) {
+    TEsito out;
+    TSession session(nullptr, 1);
+    TZelmModelService service;
+    service.SetSession(&session);
+    const int id = SheetOf(clerk);
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer t;
+        t.start();
+        {
+            TZavoQuery list;
+            list.SetDatabase(&session.IBDatabase());
+            list.SQL = kList;
+            list.Open();
+            list.Close();
+            TZavoQuery search;
+            search.SetDatabase(&session.IBDatabase());
+            search.SQL = QStringList{kList.first()};
+            search.SQL.first().replace(QStringLiteral("ORDER BY"),
+                                       QStringLiteral("AND CODICE STARTING WITH 'BENCH' ORDER BY"));
+            search.Open();
+            search.Close();
+        }
+        try {
+            service.EndTransaction(false);
+            service.StartTransaction();
+            std::unique_ptr<TZelmModelContext> context = service.Load(id);
+            const auto check = service.ValidateModify(*context);
+            if (check && !check->Errors().isEmpty())
+                throw EZavoError(check->Errors().join(QStringLiteral("; ")));
+            TZelmModelData* sheet = context->Model();
+            sheet->SetLinea(QString::number(sheet->Linea().toInt() + 1));
+            service.Save(*context);
+            service.EndTransaction(true);
+            ++out.saved;
+        } catch (const EZavoError& e) {
+            ++out.refused;
+            out.english += English(e.TestoUtente());
+            service.EndTransaction(false);
+        }
+        out.cycles.push_back(Seconds(t));
+    }
+    return out;
+}
+
+/// The anchor: the same statements issued directly on one connection.
+TEsito Anchor(int clerk, const QString& archive) {
+    TEsito out;
+    TIBDatabase db;
+    db.SetDatabaseName(archive);
+    db.Open();
+    const int id = SheetOf(clerk);
+    auto read = [&](const QString& sql) {
+        TIBTransaction tr(&db);
+        tr.Params << "isc_tpb_read"
+                  << "isc_tpb_read_committed"
+                  << "isc_tpb_rec_version";
+        tr.StartTransaction();
+        TIBSQL q(&db, &tr);
+        q.ParamCheck = false;
+        q.SetSQL(sql);
+        q.ExecQuery();
+        for (int i = 0; i < TZavoQuery::kChunk && !q.Eof(); ++i)
+            q.Next();
+        q.Close();
+        tr.Commit();
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer t;
+        t.start();
+        read(kList.first());
+        read(QString(kList.first())
+                 .replace("ORDER BY", "AND CODICE STARTING WITH 'BENCH' ORDER BY"));
+        TIBTransaction tr(&db);
+        tr.Params << "isc_tpb_concurrency"
+                  << "isc_tpb_nowait";
+        tr.StartTransaction();
+        try {
+            TIBSQL q(&db, &tr);
+            q.SetSQL(QStringLiteral("SELECT LINEA, IDMODEL FROM ZELMMODEL WHERE ID=%1").arg(id));
+            q.ExecQuery();
+            const int linea = q.Fields(0).AsString().toInt();
+            const int model = q.Fields(1).AsInteger();
+            q.Close();
+            for (const char* table :
+                 {"ZELMMODELDETT", "ZELMMODELOPZ", "ZELMMODELPREFCOMP", "ZELMMODELSTO"}) {
+                TIBSQL s(&db, &tr);
+                s.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE IDMODEL=%2").arg(table).arg(model));
+                s.ExecQuery();
+                while (!s.Eof())
+                    s.Next();
+            }
+            TIBSQL u(&db, &tr);
+            u.SetSQL(QStringLiteral("UPDATE ZELMMODEL SET ID=ID WHERE ID=%1").arg(id));
+            u.ExecQuery();
+            TIBSQL w(&db, &tr);
+            w.SetSQL(QStringLiteral("UPDATE ZELMMODEL SET LINEA='%1' WHERE ID=%2")
+                         .arg(linea + 1)
+                         .arg(id));
+            w.ExecQuery();
+            tr.Commit();
+            ++out.saved;
+        } catch (const EZavoError&) {
+            ++out.refused;
+            tr.Rollback();
+        }
+        out.cycles.push_back(Seconds(t));
+    }
+    return out;
+}
+
+int Worker(const QStringList& args) {
+    const bool ours = args[0] == QLatin1String("ours");
+    const int clerk = args[1].toInt();
+    const TEsito e = ours ? Ours(clerk) : Anchor(clerk, args[2]);
+    QTextStream out(stdout);
+    out << e.saved << ' ' << e.refused << ' ' << e.english;
+    for (double c : e.cycles)
+        out << ' ' << c;
+    out << '\n';
+    return 0;
+}
+
+struct TRun {
+    double perSecond = 0, p95 = 0;
+    int saved = 0, sharedSaved = 0, refused = 0, english = 0;
+};
+
+TRun Run(const QString& self, const QString& kind, int seats, const QString& archive) {
+    std::vector<std::unique_ptr<QProcess>> procs;
+    QElapsedTimer t;
+    t.start();
+    for (int clerk = 0; clerk < seats; ++clerk) {
+        auto p = std::make_unique<QProcess>();
+        p->start(self, {QStringLiteral("--worker"), kind, QString::number(clerk), archive});
+        procs.push_back(std::move(p));
+    }
+    TRun run;
+    std::vector<double> all;
+    for (int clerk = 0; clerk < seats; ++clerk) {
+        QProcess& p = *procs[clerk];
+        p.waitForFinished(600000);
+        const QStringList f =
+            QString::fromLocal8Bit(p.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
+        if (f.size() < 3) {
+            std::fprintf(stderr, "seats: il posto %d non ha risposto: %s\n", clerk,
+                         p.readAllStandardError().constData());
+            continue;
+        }
+        run.saved += f[0].toInt();
+        if (SheetOf(clerk) == kShared)
+            run.sharedSaved += f[0].toInt();
+        run.refused += f[1].toInt();
+        run.english += f[2].toInt();
+        for (int i = 3; i < f.size(); ++i)
+            all.push_back(f[i].toDouble());
+    }
+    const double elapsed = Seconds(t);
+    std::sort(all.begin(), all.end());
+    run.p95 = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 95 / 100)];
+    run.perSecond = all.size() / elapsed;
+    return run;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--worker"))
+        return Worker(args.mid(1));
+
+    const QString dir = args.isEmpty() ? QDir::tempPath() : args[0];
+    const QString serverDir = dir + QStringLiteral("/seats-server");
+    const QString port = QString::number(FreePort());
+    if (!Server({QStringLiteral("start"), serverDir, port})) {
+        std::fprintf(stderr, "seats: server di prova non avviato\n");
+        return 1;
+    }
+    const QString prefix = QStringLiteral("127.0.0.1/%1:").arg(port);
+    const THostFolder host =
+        ProvisionHostFolder(dir + QStringLiteral("/seats-host"), true, true, prefix);
+    qputenv("ZELM_HOST_DIR", QFile::encodeName(host.root));
+    {
+        // Every seat reaches the user database through the server too, as workstations do.
+        QFile ini(host.root + QStringLiteral("/user/dati.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return 1;
+        ini.write(QStringLiteral("[CONFIG]\r\nNome Server=127.0.0.1/%1\r\nAlias=%2\r\n")
+                      .arg(port, host.userDb)
+                      .toUtf8());
+    }
+    const QString archive = host.Connection(host.archiveDb);
+    {
+        // Each clerk's own sheet, and 300 more rows for the list's first screen.
+        TIBDatabase db;
+        db.SetDatabaseName(archive);
+        db.Open();
+        QStringList sql;
+        for (int i = 0; i < 316; ++i)
+            sql << QStringLiteral("INSERT INTO ZELMMODEL (ID, IDMODEL, IDVARIANTE, CODICECLIENTE, "
+                                  "SIGLACLIENTE, CODICE, DATA, STATUSSCHEDA, LINEA, QRCODE) VALUES "
+                                  "(%1, %1, 0, 'C001', 'MILANO MODA', 'BENCH-%1', '2026-01-10', "
+                                  "'InPreparazione', '0', 'M%2V000')")
+                       .arg(1000 + i)
+                       .arg(1000 + i, 7, 10, QLatin1Char('0'));
+        sql << QStringLiteral("UPDATE ZELMMODEL SET LINEA='0' WHERE ID=%1").arg(kShared);
+        RunSqlScript(db, sql.join(";\n") + ";");
+    }
+    const QString self = app.applicationFilePath();
+    QTextStream out(stdout);
+    TRun ours16, anchor16;
+    int lost = 0, english = 0;
+    auto counter = [&] {
+        TIBDatabase db;
+        db.SetDatabaseName(archive);
+        db.Open();
+        TIBTransaction tr(&db);
+        tr.StartTransaction();
+        TIBSQL q(&db, &tr);
+        q.SetSQL(QStringLiteral("SELECT LINEA FROM ZELMMODEL WHERE ID=%1").arg(kShared));
+        q.ExecQuery();
+        return q.Fields(0).AsString().toInt();
+    };
+    for (int seats : {1, 4, 16}) {
+        const int before = counter();
+        const TRun r = Run(self, QStringLiteral("ours"), seats, archive);
+        lost += before + r.sharedSaved - counter();
+        english += r.english;
+        out << QStringLiteral("seats-%1: cicli/s=%2 p95=%3 s salvati=%4 rifiutati=%5\n")
+                   .arg(seats)
+                   .arg(r.perSecond, 0, 'f', 1)
+                   .arg(r.p95, 0, 'f', 4)
+                   .arg(r.saved)
+                   .arg(r.refused);
+        out.flush();
+        if (seats == 16)
+            ours16 = r;
+    }
+    {
+        const int before = counter();
+        anchor16 = Run(self, QStringLiteral("anchor"), 16, archive);
+        lost += before + anchor16.sharedSaved - counter();
+    }
+    out << QStringLiteral("seats-anchor-16: cicli/s=%1 p95=%2 s\n")
+               .arg(anchor16.perSecond, 0, 'f', 1)
+               .arg(anchor16.p95, 0, 'f', 4);
+    out << QStringLiteral("seats: aggiornamenti persi=%1 rifiuti non in italiano=%2\n")
+               .arg(lost)
+               .arg(english);
+    out.flush();
+    std::printf("seats: ratio=%.3f ours=%.4f anchor=%.4f unit=s\n", ours16.p95 / anchor16.p95,
+                ours16.p95, anchor16.p95);
+    Server({QStringLiteral("stop"), serverDir});
+    return lost == 0 && english == 0 ? 0 : 1;
+}
