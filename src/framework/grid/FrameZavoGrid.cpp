@@ -110,14 +110,20 @@ void TFrameZavoGrid::RefreshGrid() {
 
 void TFrameZavoGrid::RefreshGrid(const QVariant& keyValues) {
     RefreshGrid();
-    if (keyValues.isNull() || !fFieldControl)
-        return;
+    Seleziona(keyValues);
+}
+
+bool TFrameZavoGrid::Seleziona(const QVariant& keyValues) {
+    if (keyValues.isNull() || !fFieldControl || !fQuery->Active())
+        return false;
     const QStringList fields = fFieldControl->GetKeyFields().split(';', Qt::SkipEmptyParts);
     const QVariantList values = keyValues.typeId() == QMetaType::QVariantList
                                     ? keyValues.toList()
                                     : QVariantList{keyValues};
-    if (fQuery->Locate(fields, values))
-        GoTo(fQuery->RecNo());
+    if (!fQuery->Locate(fields, values))
+        return false;
+    GoTo(fQuery->RecNo());
+    return true;
 }
 
 void TFrameZavoGrid::RefreshGrid(TRelocateMode mode) {

@@ -88,6 +88,9 @@ public:
     /// Refreshes, then goes to `bookmark` when one is given.
     void RefreshGrid(TBookmark bookmark);
     TBookmark Bookmark() const;
+    /// Makes current the row whose key fields equal `keyValues`, fetching on as needed, without
+    /// re-querying; false when the list does not hold it.
+    bool Seleziona(const QVariant& keyValues);
     void Open() { RefreshGrid(); }
     void Close();
 

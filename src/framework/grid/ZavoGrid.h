@@ -120,6 +120,11 @@ public:
     void EsportaExcel();
     /// The export of the query in force and its visible columns to `fileName`, not yet run.
     TZavoGridExcel LavoroExcel(const QString& fileName) const;
+    /// Every row of the query in force (its search and its order included), only `campi` of it,
+    /// read in one statement on a read transaction of its own: `riga` gets each row's values in
+    /// the order of `campi`. Nothing when the list is not open.
+    void LeggiInVigore(const QStringList& campi,
+                       const std::function<void(const QVariantList&)>& riga) const;
 
     using TClasse = TClasseCampo;
     TClasse Classe(int field) const;

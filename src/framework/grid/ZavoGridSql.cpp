@@ -219,3 +219,10 @@ QString OrdinamentoChiavePrimaria(const QString& table, const QStringList& keyCo
         names << table + '.' + column.remove(' ');
     return names.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + names.join(',');
 }
+
+QString SoloCampi(const QStringList& sql, const QStringList& campi) {
+    // A derived table keeps the list's own text whole (joins, search, order) and the engine
+    // reads its rows in the order it gives them.
+    return QStringLiteral("SELECT %1 FROM (\n%2\n) ZAVOVIGORE")
+        .arg(campi.join(QStringLiteral(", ")), sql.join(QLatin1Char('\n')));
+}

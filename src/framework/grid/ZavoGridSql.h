@@ -89,3 +89,7 @@ QStringList OrderingLines(int mode, const TOrdEntry& single, const std::vector<T
 
 /// "ORDER BY T.A,T.B" from the primary key's columns (blanks removed), empty without columns.
 QString OrdinamentoChiavePrimaria(const QString& table, const QStringList& keyColumns);
+
+/// A statement that reads only `campi` of every row of `sql` (a list's query in force, its
+/// conditions and ORDER BY lines included), in the same order.
+QString SoloCampi(const QStringList& sql, const QStringList& campi);

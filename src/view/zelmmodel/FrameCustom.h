@@ -26,6 +26,7 @@ enum TZelmModelCommand {
     cmdExportXls = 10,
     cmdChiudi = 11,
     cmdSchedeEliminate = 12,
+    cmdCalendario = 13,
 };
 
 class TFrameZelmModelCustom : public QWidget {

@@ -40,6 +40,12 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     ButtonModifica = ToolButton(tools, "ButtonModifica", "M&odifica", "Modifica scheda", 7);
     ButtonSospendi = ToolButton(tools, "ButtonSospendi", "&Sospendi", "Sospendi scheda", 19);
     ButtonMostra = ToolButton(tools, "ButtonMostra", "&Mostra", "Mostra scheda", 5);
+    ButtonCalendario =
+        ToolButton(tools, "ButtonCalendario", "C&alendario",
+                   "Le tappe delle schede dell'elenco nel tempo: prototipo, campione, sfilata, "
+                   "testa di serie, produzione",
+                   18);
+    ButtonCalendario->setFixedWidth(100);
     ButtonEliminate = ToolButton(tools, "ButtonEliminate", "Sc&hede eliminate",
                                  "Le schede eliminate, chi e quando; il loro ripristino", 20);
     ButtonEliminate->setFixedWidth(130);
@@ -47,8 +53,8 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     auto* toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(1, 1, 1, 1);
     toolsLayout->setSpacing(0);
-    for (QPushButton* b :
-         {ButtonNuovo, ButtonDuplica, ButtonElimina, ButtonModifica, ButtonSospendi, ButtonMostra})
+    for (QPushButton* b : {ButtonNuovo, ButtonDuplica, ButtonElimina, ButtonModifica,
+                           ButtonSospendi, ButtonMostra, ButtonCalendario})
         toolsLayout->addWidget(b);
     toolsLayout->addSpacing(8);
     toolsLayout->addWidget(ButtonEliminate);
@@ -172,6 +178,7 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
         {ButtonModifica, {cmdModifica, true}},
         {ButtonSospendi, {cmdSospendi, true}},
         {ButtonMostra, {cmdMostra, true}},
+        {ButtonCalendario, {cmdCalendario, false}},
         {ButtonEliminate, {cmdSchedeEliminate, false}},
         {ButtonEsci, {cmdChiudi, false}}};
     for (const auto& [button, command] : commands)

@@ -1,5 +1,6 @@
 #include "ZelmModelForm.h"
 
+#include "CalendarioForm.h"
 #include "SchedeEliminateForm.h"
 #include "framework/ui/ModalDialog.h"
 
@@ -14,6 +15,7 @@
 #include "framework/core/SlotGuard.h"
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
+#include "framework/grid/ZavoQuery.h"
 #include "framework/session/Session.h"
 #include "framework/session/ZavoUser.h"
 #include "framework/ui/FrameDlg.h"
@@ -25,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFormZelmModel::TFormZelmModel(int utente, int idFinestra) : TFormBase(utente, idFinestra) {
@@ -52,6 +55,7 @@ TFormZelmModel::TFormZelmModel(int utente, int idFinestra) : TFormBase(utente, i
 
 // The pages and the service use the session's connection: they go before it does.
 TFormZelmModel::~TFormZelmModel() {
+    delete Calendario;
     delete FrameRicerca;
     delete FrameScheda;
     fService.reset();
@@ -222,6 +226,9 @@ void TFormZelmModel::Esegui(TZelmModelCommand command) {
     case cmdSchedeEliminate:
         SchedeEliminate();
         break;
+    case cmdCalendario:
+        ApriCalendario();
+        break;
     }
 }
 
@@ -299,6 +306,49 @@ void TFormZelmModel::SchedeEliminate() {
         return true;
     };
     ExecModal(form);
+}
+
+void TFormZelmModel::ApriCalendario() {
+    if (!Calendario) {
+        Calendario = new TFormCalendario(this);
+        Calendario->setWindowFlag(Qt::Window);
+        TFrameZavoGrid* lista = FrameRicerca->FrameZavoGrid;
+        Calendario->Leggi = [lista] { return RigheCalendario(*lista->ZavoGrid()); };
+        connect(Calendario->Vista(), &TCalendarioVista::Apri, this,
+                Guarded([this](int id) { MostraDaCalendario(id); }));
+        connect(Calendario->Vista(), &TCalendarioVista::Seleziona, this, Guarded([lista](int id) {
+                    if (!lista->Seleziona(QVariant(id)))
+                        Dialogs().Warning(
+                            QStringLiteral("La scheda %1 non è più nell'elenco").arg(id));
+                }));
+        // A refresh of the list (filters, search, a command) is followed by the board, once the
+        // list has settled.
+        connect(lista->Query(), &TZavoQuery::Opened, Calendario, [this] {
+            if (!Calendario->isVisible() || fCalendarioInAttesa)
+                return;
+            fCalendarioInAttesa = true;
+            QTimer::singleShot(0, Calendario, Guarded([this] {
+                                   fCalendarioInAttesa = false;
+                                   if (Calendario->isVisible())
+                                       Calendario->Aggiorna();
+                               }));
+        });
+    }
+    Calendario->Aggiorna();
+    Calendario->show();
+    Calendario->raise();
+    Calendario->activateWindow();
+    Calendario->Vista()->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormZelmModel::MostraDaCalendario(int id) {
+    if (PaginaCorrente() == 1) {
+        Dialogs().Warning(
+            QStringLiteral("Una scheda è già aperta: chiuderla prima di aprirne un'altra"));
+        return;
+    }
+    activateWindow();
+    MostraScheda(id);
 }
 
 void TFormZelmModel::Mostra() {

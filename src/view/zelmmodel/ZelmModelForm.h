@@ -10,6 +10,7 @@
 #include <memory>
 
 class QTabWidget;
+class TFormCalendario;
 class TFrameZelmModelRicerca;
 class TFrameZelmModelScheda;
 class TValidationResult;
@@ -35,6 +36,8 @@ public:
     /// The card; none until a sheet is first opened (Scheda() builds it).
     TFrameZelmModelScheda* FrameScheda = nullptr;
     TFrameZelmModelScheda* Scheda();
+    /// The milestone board, none until "Calendario" first opens it.
+    TFormCalendario* Calendario = nullptr;
 
 protected:
     void FormShow() override;
@@ -56,6 +59,10 @@ private:
     void ExportXls();
     /// The deleted sheets the history keeps, and their restore.
     void SchedeEliminate();
+    /// "Calendario": the milestone board over the list as it stands, kept up with its refreshes.
+    void ApriCalendario();
+    /// "Mostra" from the board: refused while a sheet is open on the card.
+    void MostraDaCalendario(int id);
     void Chiudi();
 
     void MostraPagina(int page);
@@ -83,4 +90,5 @@ private:
 
     std::unique_ptr<TZelmModelService> fService;
     QWidget* fPaginaScheda;
+    bool fCalendarioInAttesa = false;
 };
