@@ -303,6 +303,30 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
              Alt('e');
          },
          "SELECT COUNT(*) FROM ZELMMODEL", QString::number(sheets + 1)},
+        {"the milestone board: Alt+A, Down, Enter opens that sheet, Esc closes the board",
+         [&] {
+             Alt('a');
+             QWidget* board = nullptr;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->objectName() == "FormCalendario" && w->isVisible())
+                     board = w;
+             ASSERT_TRUE(board);
+             QApplication::setActiveWindow(board);
+             QCoreApplication::processEvents();
+             ASSERT_EQ(Describe(Focus()).section(' ', 1, 1), "VistaCalendario")
+                 << Describe(Focus()).toStdString();
+             Key(Qt::Key_Down);
+             Key(Qt::Key_Return);
+             EXPECT_EQ(Notebook()->currentIndex(), 1);
+             QApplication::setActiveWindow(fWindow);
+             Alt('h');
+             EXPECT_EQ(Notebook()->currentIndex(), 0);
+             QApplication::setActiveWindow(board);
+             Key(Qt::Key_Escape);
+             EXPECT_FALSE(board->isVisible());
+             QApplication::setActiveWindow(fWindow);
+         },
+         QString(), QString()},
         {"suspend another sheet: its code, Alt+S, Alt+S(ì)",
          [&] {
              FilterCode("MOC-2");

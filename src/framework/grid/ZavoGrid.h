@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -22,6 +23,23 @@ class QMenu;
 class QTimer;
 class TIBDatabase;
 class TRZavoGridForm;
+
+/// The rows of a list's query in force read whole, a batch at a time, for a view over all of them
+/// (the milestone board) apart from the rows the grid fetches as it scrolls.
+class TZavoGridLettura {
+public:
+    ~TZavoGridLettura();
+    /// Up to `quante` more rows, each given to `riga` with the values in the order of the
+    /// fields asked for; false once the last row has been read.
+    bool Leggi(int quante, const std::function<void(const QVariantList&)>& riga);
+    bool Finita() const;
+
+private:
+    friend class TZavoGrid;
+    struct TStato;
+    explicit TZavoGridLettura(std::unique_ptr<TStato> stato);
+    std::unique_ptr<TStato> d;
+};
 
 class TZavoGrid : public QTableView {
     Q_OBJECT
@@ -120,11 +138,10 @@ public:
     void EsportaExcel();
     /// The export of the query in force and its visible columns to `fileName`, not yet run.
     TZavoGridExcel LavoroExcel(const QString& fileName) const;
-    /// Every row of the query in force (its search and its order included), only `campi` of it,
-    /// read in one statement on a read transaction of its own: `riga` gets each row's values in
-    /// the order of `campi`. Nothing when the list is not open.
-    void LeggiInVigore(const QStringList& campi,
-                       const std::function<void(const QVariantList&)>& riga) const;
+    /// A reading of every row of the query in force (its search and its order included), only
+    /// `campi` of it, in one statement on a read transaction of its own; none when the list is
+    /// not open.
+    std::unique_ptr<TZavoGridLettura> ApriLettura(const QStringList& campi) const;
 
     using TClasse = TClasseCampo;
     TClasse Classe(int field) const;

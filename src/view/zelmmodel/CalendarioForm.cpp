@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -332,35 +333,54 @@ int TCalendarioVista::AltezzaAsse() const {
 }
 
 void TCalendarioVista::SetRighe(const std::vector<TRigaCalendario>* righe, QDate oggi) {
-    const int idPrima = IdCorrente();
-    const bool primaVolta = !fRighe;
-    const QDate sinistra =
-        fScala.inizio.isValid() ? fScala.Data(horizontalScrollBar()->value()) : QDate();
+    fIdDaRitrovare = IdCorrente();
     fRighe = righe;
     fOggi = oggi;
     fSegni.clear();
-    fSegni.reserve(righe->size());
-    for (const TRigaCalendario& r : *righe)
-        fSegni.push_back(SegniTappe(r.date, oggi));
+    fPrimaData = fUltimaData = QDate();
+    fCorrente = -1;
+    RigheAggiunte();
+}
+
+void TCalendarioVista::RigheAggiunte() {
+    if (!fRighe)
+        return;
+    // The days in view stay where they are; the first time, today comes into view.
+    const QDate sinistra =
+        fScala.inizio.isValid() ? fScala.Data(horizontalScrollBar()->value()) : QDate();
+    const auto tieni = [this](QDate d) {
+        if (!fPrimaData.isValid() || d < fPrimaData)
+            fPrimaData = d;
+        if (!fUltimaData.isValid() || d > fUltimaData)
+            fUltimaData = d;
+    };
+    for (size_t i = fSegni.size(); i < fRighe->size(); ++i) {
+        const TRigaCalendario& r = (*fRighe)[i];
+        fSegni.push_back(SegniTappe(r.date, fOggi));
+        for (const TSegnoTappa& g : fSegni.back()) {
+            tieni(g.Inizio());
+            tieni(g.Fine());
+        }
+        if (fIdDaRitrovare && r.id == fIdDaRitrovare) {
+            fCorrente = static_cast<int>(i);
+            fIdDaRitrovare = 0;
+        }
+    }
     // The axis runs from a month before the first date (or today) to two months after the last.
-    auto [prima, ultima] = EstensioneDate(*righe);
-    prima = prima.isValid() ? std::min(prima, oggi) : oggi;
-    ultima = ultima.isValid() ? std::max(ultima, oggi) : oggi;
+    QDate prima = fPrimaData.isValid() ? std::min(fPrimaData, fOggi) : fOggi;
+    QDate ultima = fUltimaData.isValid() ? std::max(fUltimaData, fOggi) : fOggi;
     prima = prima.addMonths(-1);
     fScala.inizio = QDate(prima.year(), prima.month(), 1);
     ultima = ultima.addMonths(2);
     fFine = QDate(ultima.year(), ultima.month(), 1).addDays(-1);
-    fCorrente = righe->empty() ? -1 : 0;
-    for (size_t i = 0; idPrima && i < righe->size(); ++i)
-        if ((*righe)[i].id == idPrima)
-            fCorrente = static_cast<int>(i);
+    if (fCorrente < 0 && !fRighe->empty())
+        fCorrente = 0;
     AggiornaBarre();
-    if (primaVolta || !sinistra.isValid())
-        MostraOggi();
-    else
+    if (sinistra.isValid())
         horizontalScrollBar()->setValue(static_cast<int>(fScala.X(sinistra)));
+    else
+        MostraOggi();
     SetCorrente(fCorrente);
-    viewport()->update();
 }
 
 void TCalendarioVista::AggiornaBarre() {
@@ -721,19 +741,72 @@ TFormCalendario::TFormCalendario(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormCalendario::Aggiorna() {
-    if (!Leggi)
+    ++fGenerazione; // a reading still under way is left for this one
+    fLettura.reset();
+    fRighe.clear();
+    if (!NuovaLettura)
         return;
-    fRighe = Leggi();
+    fLettura = NuovaLettura();
+    try {
+        if (!fLettura->Leggi(kPrimaPartita, fRighe))
+            fLettura.reset();
+    } catch (...) {
+        fLettura.reset();
+        fVista->SetRighe(&fRighe, Oggi);
+        AggiornaConteggi();
+        throw;
+    }
     fVista->SetRighe(&fRighe, Oggi);
     AggiornaConteggi();
+    if (fLettura)
+        QTimer::singleShot(0, this, Guarded([this, g = fGenerazione] { Continua(g); }));
+}
+
+void TFormCalendario::Continua(int generazione) {
+    if (generazione != fGenerazione || !fLettura)
+        return;
+    try {
+        if (!fLettura->Leggi(kPartita, fRighe))
+            fLettura.reset();
+    } catch (...) {
+        fLettura.reset();
+        throw;
+    }
+    fVista->RigheAggiunte();
+    AggiornaConteggi();
+    if (fLettura)
+        QTimer::singleShot(0, this, Guarded([this, generazione] { Continua(generazione); }));
+}
+
+void TFormCalendario::Completa() {
+    if (!fLettura)
+        return;
+    try {
+        while (fLettura->Leggi(50000, fRighe)) {
+        }
+    } catch (...) {
+        fLettura.reset();
+        throw;
+    }
+    fLettura.reset();
+    fVista->RigheAggiunte();
+    AggiornaConteggi();
+}
+
+void TFormCalendario::hideEvent(QHideEvent* event) {
+    // A closed board reads nothing more: it reads the list again when it opens.
+    ++fGenerazione;
+    fLettura.reset();
+    QDialog::hideEvent(event);
 }
 
 void TFormCalendario::AggiornaConteggi() {
     const auto conti = ContaTappe(fRighe, Oggi);
-    fTitolo->setText(QStringLiteral("<b>%1</b> - oggi %2")
-                         .arg(fRighe.size() == 1 ? QStringLiteral("1 scheda")
-                                                 : QStringLiteral("%1 schede").arg(fRighe.size()),
-                              Data(Oggi)));
+    const QString schede = fRighe.size() == 1 ? QStringLiteral("1 scheda")
+                                              : QStringLiteral("%1 schede").arg(fRighe.size());
+    fTitolo->setText(fLettura
+                         ? QStringLiteral("<b>%1</b> lette finora, lettura in corso…").arg(schede)
+                         : QStringLiteral("<b>%1</b> - oggi %2").arg(schede, Data(Oggi)));
     for (int t = 0; t < kTappe; ++t)
         fConteggi[static_cast<size_t>(t)]->setText(
             TestoConteggio(static_cast<TTappa>(t), conti[static_cast<size_t>(t)]));
@@ -805,8 +878,9 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
                 p.setPen(c.inRitardo > 0 ? kRitardo : QColor(Qt::black));
                 p.drawText(cella, Qt::AlignLeft | Qt::AlignBottom,
                            QStringLiteral("%1 in ritardo").arg(c.inRitardo));
-                const double r = QFontMetricsF(base, &device).horizontalAdvance(
-                    QStringLiteral("%1 in ritardo").arg(c.inRitardo));
+                const double r =
+                    QFontMetricsF(base, &device)
+                        .horizontalAdvance(QStringLiteral("%1 in ritardo").arg(c.inRitardo));
                 p.setPen(Qt::black);
                 p.drawText(cella.adjusted(r, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom,
                            QStringLiteral(", %1 da venire").arg(c.daVenire));
@@ -852,6 +926,7 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
 }
 
 void TFormCalendario::Stampa() {
+    Completa();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(Pagina(ComboCarta->currentText()));
     printer.setDocName(QStringLiteral("Calendario delle schede"));
@@ -862,7 +937,8 @@ void TFormCalendario::Stampa() {
     ExecModal(dialog);
 }
 
-void TFormCalendario::ScriviPdf(const QString& file) const {
+void TFormCalendario::ScriviPdf(const QString& file) {
+    Completa();
     const QString shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     // Written whole or not at all: a failure leaves the file that was there.
     QSaveFile out(file);
@@ -893,19 +969,26 @@ void TFormCalendario::Pdf() {
                               .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
 }
 
-std::vector<TRigaCalendario> RigheCalendario(const TZavoGrid& grid) {
+TLetturaCalendario::TLetturaCalendario(const TZavoGrid& grid) {
     QStringList campi{QStringLiteral("ID"),         QStringLiteral("IDMODEL"),
                       QStringLiteral("IDVARIANTE"), QStringLiteral("SIGLACLIENTE"),
                       QStringLiteral("CODICE"),     QStringLiteral("MODELLO")};
-    constexpr int kPrimaData = 6;
     for (int t = 0; t < kTappe; ++t) {
         const TColonneTappa c = ColonneTappa(static_cast<TTappa>(t));
         if (*c.prevista)
             campi << QLatin1String(c.prevista);
         campi << QLatin1String(c.conferma);
     }
-    std::vector<TRigaCalendario> righe;
-    grid.LeggiInVigore(campi, [&](const QVariantList& v) {
+    fLettura = grid.ApriLettura(campi);
+}
+
+TLetturaCalendario::~TLetturaCalendario() = default;
+
+bool TLetturaCalendario::Leggi(int quante, std::vector<TRigaCalendario>& righe) {
+    if (!fLettura)
+        return false;
+    constexpr int kPrimaData = 6;
+    return fLettura->Leggi(quante, [&](const QVariantList& v) {
         TRigaCalendario r;
         r.id = v[0].toInt();
         r.idModel = v[1].toInt();
@@ -921,5 +1004,4 @@ std::vector<TRigaCalendario> RigheCalendario(const TZavoGrid& grid) {
         }
         righe.push_back(std::move(r));
     });
-    return righe;
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -17,6 +18,21 @@ class QLabel;
 class QPagedPaintDevice;
 class QPushButton;
 class TZavoGrid;
+class TZavoGridLettura;
+
+/// The sheets of a list's query in force with their milestone dates, in the list's order, read
+/// in one statement a batch at a time.
+class TLetturaCalendario {
+public:
+    /// Nothing to read when the list is not open.
+    explicit TLetturaCalendario(const TZavoGrid& grid);
+    ~TLetturaCalendario();
+    /// Up to `quante` more sheets appended to `righe`; false once the last has been read.
+    bool Leggi(int quante, std::vector<TRigaCalendario>& righe);
+
+private:
+    std::unique_ptr<TZavoGridLettura> fLettura;
+};
 
 /// Where the days fall: the day at x = 0 and the width of a day, in the painter's units.
 struct TScalaCalendario {
@@ -34,8 +50,11 @@ public:
     explicit TCalendarioVista(QWidget* parent = nullptr);
 
     /// The sheets to show (kept by the caller) and the day the states are computed on. The zoom
-    /// stays; the row that was current stays current when it is still there.
+    /// and the days in view stay; the row that was current stays current when it is still there.
     void SetRighe(const std::vector<TRigaCalendario>* righe, QDate oggi);
+    /// The caller appended sheets to the list it gave: they are shown too, the axis grows to
+    /// hold their dates and the days in view stay.
+    void RigheAggiunte();
     int Corrente() const { return fCorrente; }
     void SetCorrente(int row);
     /// The id of the current sheet, 0 without one.
@@ -78,6 +97,8 @@ private:
     const std::vector<TRigaCalendario>* fRighe = nullptr;
     std::vector<std::vector<TSegnoTappa>> fSegni;
     QDate fOggi, fFine;
+    QDate fPrimaData, fUltimaData; ///< of the sheets shown
+    int fIdDaRitrovare = 0;        ///< the current sheet before a reload, until it is read again
     TScalaCalendario fScala;
     int fCorrente = -1;
 };
@@ -88,13 +109,20 @@ class TFormCalendario : public QDialog {
 public:
     explicit TFormCalendario(QWidget* parent = nullptr);
 
-    /// Reads the sheets of the list as it stands now (the rows in the list's order).
-    std::function<std::vector<TRigaCalendario>()> Leggi;
+    /// Opens a reading of the sheets of the list as it stands now (in the list's order).
+    std::function<std::unique_ptr<TLetturaCalendario>()> NuovaLettura;
+    /// Sheets read before the first screen is shown; the rest follow in batches.
+    static constexpr int kPrimaPartita = 200, kPartita = 5000;
     /// The day states are computed on; today unless a test says otherwise.
     QDate Oggi = QDate::currentDate();
 
-    /// Reads the sheets again and repaints, keeping the zoom and the current sheet.
+    /// Reads the sheets again and repaints, keeping the zoom and the current sheet: the first
+    /// batch at once, the others as the window is idle.
     void Aggiorna();
+    /// Reads what is left of the sheets now (before printing).
+    void Completa();
+    /// Every sheet of the list has been read.
+    bool Completo() const { return !fLettura; }
     TCalendarioVista* Vista() const { return fVista; }
     const std::vector<TRigaCalendario>& Righe() const { return fRighe; }
 
@@ -106,20 +134,23 @@ public:
     /// days in view on screen; returns the pages drawn.
     int Disegna(QPagedPaintDevice& device) const;
     /// Writes the pages to `file` as PDF.
-    void ScriviPdf(const QString& file) const;
+    void ScriviPdf(const QString& file);
 
     QPushButton *ButtonOggi, *ButtonPiu, *ButtonMeno, *ButtonStampa, *ButtonPdf, *ButtonChiudi;
     QComboBox* ComboCarta;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void AggiornaConteggi();
+    /// The next batch of the reading `generazione`, when it is still the one in force.
+    void Continua(int generazione);
 
+    std::unique_ptr<TLetturaCalendario> fLettura;
+    int fGenerazione = 0;
     TCalendarioVista* fVista;
     QLabel* fTitolo;
     std::vector<QLabel*> fConteggi;
     std::vector<TRigaCalendario> fRighe;
 };
-
-/// The sheets of a list's query in force with their milestone dates, in the list's order, read in
-/// one statement.
-std::vector<TRigaCalendario> RigheCalendario(const TZavoGrid& grid);

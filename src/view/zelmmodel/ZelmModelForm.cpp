@@ -313,7 +313,9 @@ void TFormZelmModel::ApriCalendario() {
         Calendario = new TFormCalendario(this);
         Calendario->setWindowFlag(Qt::Window);
         TFrameZavoGrid* lista = FrameRicerca->FrameZavoGrid;
-        Calendario->Leggi = [lista] { return RigheCalendario(*lista->ZavoGrid()); };
+        Calendario->NuovaLettura = [lista] {
+            return std::make_unique<TLetturaCalendario>(*lista->ZavoGrid());
+        };
         connect(Calendario->Vista(), &TCalendarioVista::Apri, this,
                 Guarded([this](int id) { MostraDaCalendario(id); }));
         connect(Calendario->Vista(), &TCalendarioVista::Seleziona, this, Guarded([lista](int id) {

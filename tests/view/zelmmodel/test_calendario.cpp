@@ -204,6 +204,13 @@ TEST_P(Calendario, ASeasonOf300SheetsPrintsOverSeveralPages) {
     TFormZelmModel* form = Open();
     TFormCalendario* board = OpenBoard(*form);
     ASSERT_NE(board, nullptr);
+    // The first screen comes from the first batch; the rest follow while the window is idle.
+    board->Aggiorna();
+    EXPECT_EQ(board->Righe().size(), size_t(TFormCalendario::kPrimaPartita));
+    EXPECT_FALSE(board->Completo());
+    for (int i = 0; i < 100 && !board->Completo(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(board->Completo());
     EXPECT_EQ(board->Righe().size(), 305u);
     board->resize(1400, 800);
     QCoreApplication::processEvents();
