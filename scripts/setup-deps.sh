@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing (apt-get, through
-# sudo when not root). Quiet when everything is there already.
+# Installs the Debian packages listed in scripts/packages.txt (and in the further lists named,
+# e.g. packages-fuzz.txt) that are missing (apt-get, through sudo when not root). Quiet when
+# everything is there already.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+lists=("$here/packages.txt")
+for l in "$@"; do lists+=("$here/$l"); done
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 missing=()
 for p in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -1,7 +1,5 @@
 #include "FoglioXls.h"
 
-#include "control/office/OfficeSuite.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,26 +71,5 @@ TFoglioXls TFoglioXls::DaCsv(const QByteArray& csv) {
     }
     if (!field.isEmpty())
         store();
-    return foglio;
-}
-
-TFoglioXls TFoglioXls::DaDocumento(TSpreadsheet& documento) {
-    if (documento.SheetCount() == 0)
-        return TFoglioXls();
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw EZavoError(
-            QStringLiteral("Cartella temporanea non creata: %1").arg(dir.errorString()));
-    const QString path = dir.filePath(QStringLiteral("foglio.csv"));
-    documento.StoreToCsv(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZavoError(
-            QStringLiteral("Lettura del documento non riuscita: %1").arg(file.errorString()));
-    TFoglioXls foglio = DaCsv(file.readAll());
-    foglio.SetFonteLarghezze([&documento](int col, int row) {
-        const TSpreadsheet::TArea a = documento.MergedArea(col, row);
-        return a.startColumn == col && a.startRow == row ? a.endColumn - a.startColumn + 1 : 1;
-    });
     return foglio;
 }

@@ -10,7 +10,8 @@ QDate DataBreve(const QString& text) {
     const QString t = text.trimmed();
     for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "d/M/yy"}) {
         QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) {
+        // Qt reads a signed year ("5/3/-2025"); the archive holds years 1 to 9999 only.
+        if (d.isValid() && d.year() >= 1 && d.year() <= 9999) {
             if (QLatin1String(f).endsWith(QLatin1String("/yy")) && d.year() < 1930)
                 d = d.addYears(100);
             return d;

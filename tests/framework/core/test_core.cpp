@@ -1,3 +1,4 @@
+#include "framework/core/DataBreve.h"
 #include "framework/core/FileAccess.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/ScriptedDialogs.h"
@@ -74,6 +75,30 @@ TEST(WinPath, SplitsWindowsPaths) {
     EXPECT_TRUE(WinPath::IsUnc("\\\\SRV\\C\\a.fdb"));
     EXPECT_FALSE(WinPath::IsUnc("\\\\\\x"));
     EXPECT_EQ(WinPath::FolderAnySep("/home/x/y.fdb"), "/home/x/");
+}
+
+TEST(DataBreve, ReadsTheShortFormatAndRefusesWhatIsNoDay) {
+    const struct {
+        const char* text;
+        QDate date;
+    } cases[] = {{"5/3/2024", QDate(2024, 3, 5)},
+                 {" 05/03/2024 ", QDate(2024, 3, 5)},
+                 {"15/08/26", QDate(2026, 8, 15)},
+                 {"15/08/30", QDate(1930, 8, 15)},
+                 {"29/02/2024", QDate(2024, 2, 29)},
+                 {"29/02/2023", QDate()},
+                 {"31/02/2024", QDate()},
+                 {"5/3/-2025", QDate()}, // found by fuzzing
+                 {"5/3/10000", QDate()},
+                 {"01/01/0001", QDate(1, 1, 1)},
+                 {"", QDate()},
+                 {"oggi", QDate()}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DataBreve(c.text), c.date) << c.text;
+        if (c.date.isValid())
+            EXPECT_EQ(DataBreve(TestoDataBreve(c.date)), c.date) << c.text;
+    }
+    EXPECT_THROW(DataBreveValida("5/3/-2025"), EZavoError);
 }
 
 TEST(ScriptedDialogs, RecordsAndAnswersFromTheQueue) {
