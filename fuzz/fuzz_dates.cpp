@@ -45,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QDate d = NormalizzaData(testo);
         if (d.isValid()) {
             FUZZ_CHECK(DataBreve(TestoDataBreve(d)) == d, "data importata che non torna");
+            // The import drops every "OK" the source system writes beside a date first.
+            QString scritto = testo.toUpper();
+            scritto.remove(QStringLiteral("OK"));
             int giorno = 0, mese = 0;
-            if (GiornoMeseScritti(testo, giorno, mese))
+            if (GiornoMeseScritti(scritto, giorno, mese))
                 FUZZ_CHECK(giorno == d.day() && mese == d.month(),
                            "data importata impossibile accettata");
         }

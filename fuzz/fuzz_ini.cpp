@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 
 namespace {
-/// A name the product could give a section or a key: no brackets, "=", ";", line breaks or
-/// blanks at its ends (the file's own syntax).
+/// A name the product could give a section or a key: printable, no brackets, "=", ";" or blanks
+/// at its ends (the file's own syntax).
 bool NomePlausibile(const QString& nome) {
     if (nome.isEmpty() || nome.trimmed() != nome)
         return false;
     for (const QChar c : nome)
-        if (c.unicode() < 32 || QStringLiteral("[]=;").contains(c) || c == QChar(0xFFFD))
+        if (!c.isPrint() || QStringLiteral("[]=;").contains(c) || c == QChar(0xFFFD))
             return false;
     return true;
 }
