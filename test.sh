@@ -39,6 +39,7 @@ thread)
 esac
 cmake --build "$dir" -j"$(nproc)"
 scripts/check-format.sh
+scripts/check-layers.sh
 
 srv=$(mktemp -d /tmp/zelm-fbserver.XXXXXX)
 port=${ZELM_TEST_SERVER_PORT:-3055}

@@ -545,6 +545,46 @@ bool TZelmModelService::LoadCliente(const QString& codice, TClientiData& to) {
     return DataAccessManager().ClientiDataAccess().Load(codice, to);
 }
 
+bool TZelmModelService::LeggiCliente(const QString& codice, TClientiData& to) {
+    IBDatabase().Ripristina(); // a connection that broke since the last command is opened again
+    auto tr = CreaTransazione(IBDatabase(), TTipoTransazione::ReadCommitted);
+    TClientiDataAccess clienti;
+    clienti.SetIBDatabase(&IBDatabase());
+    clienti.SetIBTransaction(tr.get());
+    return clienti.Load(codice, to);
+}
+
+QStringList TZelmModelService::CodiciTaglieOperative() {
+    StartTransaction();
+    QStringList codici;
+    DataAccessManager().TaglieOperativeDataAccess().LoadDistinctCodice(codici);
+    return codici;
+}
+
+QStringList TZelmModelService::NumeriSetOpzioni() {
+    StartTransaction();
+    QStringList numeri;
+    DataAccessManager().ZelmSetOpzioniLavorazDataAccess().LoadDistinctNSet(numeri);
+    return numeri;
+}
+
+QStringList TZelmModelService::NumeriSetPreferenze() {
+    StartTransaction();
+    QStringList numeri;
+    DataAccessManager().ZelmSetPreferenzeComponentiDataAccess().LoadDistinctNSet(numeri);
+    return numeri;
+}
+
+void TZelmModelService::LoadSetOpzioni(int nSet, TZelmSetOpzioniLavorazDataList& to) {
+    if (nSet > 0)
+        DataAccessManager().ZelmSetOpzioniLavorazDataAccess().Load(nSet, to);
+}
+
+void TZelmModelService::LoadSetPreferenze(int nSet, TZelmSetPreferenzeComponentiDataList& to) {
+    if (nSet > 0)
+        DataAccessManager().ZelmSetPreferenzeComponentiDataAccess().Load(nSet, to);
+}
+
 bool TZelmModelService::HaStorico() {
     return StoricoPresente(IBDatabase());
 }

@@ -48,6 +48,19 @@ public:
     int IdDaQrText(int idModel, int idVariante);
     void LoadTaglieOperative(const QString& codice, TTaglieOperativeDataList& to);
     bool LoadCliente(const QString& codice, TClientiData& to);
+    /// A customer for the search page's filter, in a read of its own (nothing of a command is
+    /// held or ended).
+    bool LeggiCliente(const QString& codice, TClientiData& to);
+
+    // The card's choices, read in the command's transaction (started when none is).
+    /// The operative sizes' codes.
+    QStringList CodiciTaglieOperative();
+    /// The numbers of the option sets, or of the preference sets, as texts in numeric order.
+    QStringList NumeriSetOpzioni();
+    QStringList NumeriSetPreferenze();
+    /// The lines of an option set, or of a preference set (none for 0).
+    void LoadSetOpzioni(int nSet, TZelmSetOpzioniLavorazDataList& to);
+    void LoadSetPreferenze(int nSet, TZelmSetPreferenzeComponentiDataList& to);
     /// Whether the archive keeps the sheets' history.
     bool HaStorico();
     /// Raises the Italian refusal of a command that needs the history when the archive has none.

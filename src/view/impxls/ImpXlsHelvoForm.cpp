@@ -1,6 +1,5 @@
 #include "ImpXlsHelvoForm.h"
 
-#include "framework/db/DatabaseError.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/ScopeExit.h"

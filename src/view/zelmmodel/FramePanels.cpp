@@ -165,9 +165,7 @@ void TFrameZelmModelDett::ImpostaTagliaOperativa() {
             "Non è possibile cambiare taglia operativa se sono presenti dei dettagli"));
         return;
     }
-    Service()->StartTransaction();
-    QStringList codici;
-    Service()->DataAccessManager().TaglieOperativeDataAccess().LoadDistinctCodice(codici);
+    QStringList codici = Service()->CodiciTaglieOperative();
     QString codice = FieldsCache->TagliaOperativa();
     if (!InputDialogListValue(QStringLiteral("Selezione taglia operativa"),
                               QStringLiteral("Codice"), codici, codice))
@@ -347,17 +345,14 @@ void TFrameZelmModelOpz::ImpostaSet() {
             "Non è possibile cambiare set se sono state espresse delle opzioni lavorazioni"));
         return;
     }
-    Service()->StartTransaction();
-    QStringList sets;
-    Service()->DataAccessManager().ZelmSetOpzioniLavorazDataAccess().LoadDistinctNSet(sets);
+    const QStringList sets = Service()->NumeriSetOpzioni();
     QString numero = QString::number(FieldsCache->SetOpzioniLavoraz());
     if (!InputDialogListValue(QStringLiteral("Selezione set opzioni lavoraz."),
                               QStringLiteral("Numero"), sets, numero))
         return;
     FieldsCache->SetSetOpzioniLavoraz(numero.toInt());
     TZelmSetOpzioniLavorazDataList set;
-    if (numero.toInt() > 0)
-        Service()->DataAccessManager().ZelmSetOpzioniLavorazDataAccess().Load(numero.toInt(), set);
+    Service()->LoadSetOpzioni(numero.toInt(), set);
     BuildRows(set);
     RefreshHeader();
 }
@@ -471,18 +466,14 @@ void TFrameZelmModelPrefComp::ImpostaSet() {
             "Non è possibile cambiare set se sono state espresse delle preferenze componenti"));
         return;
     }
-    Service()->StartTransaction();
-    QStringList sets;
-    Service()->DataAccessManager().ZelmSetPreferenzeComponentiDataAccess().LoadDistinctNSet(sets);
+    const QStringList sets = Service()->NumeriSetPreferenze();
     QString numero = QString::number(FieldsCache->SetPreferenzeComponenti());
     if (!InputDialogListValue(QStringLiteral("Selezione set preferenze componenti"),
                               QStringLiteral("Numero"), sets, numero))
         return;
     FieldsCache->SetSetPreferenzeComponenti(numero.toInt());
     TZelmSetPreferenzeComponentiDataList set;
-    if (numero.toInt() > 0)
-        Service()->DataAccessManager().ZelmSetPreferenzeComponentiDataAccess().Load(numero.toInt(),
-                                                                                    set);
+    Service()->LoadSetPreferenze(numero.toInt(), set);
     BuildItems(set);
     RefreshHeader();
 }

@@ -5,7 +5,6 @@
 #include "control/ZelmModelService.h"
 #include "framework/core/DataBreve.h"
 #include "framework/core/Dialogs.h"
-#include "framework/core/ScopeExit.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/grid/ZavoGrid.h"
 #include "framework/session/Ricerche.h"
@@ -340,10 +339,8 @@ void TFrameZelmModelRicerca::RicercaCliente() {
     QString codice;
     if (!Session() || !Session()->Ricerche()->FindCliente(codice))
         return;
-    Service()->StartTransaction();
-    TScopeExit end([this] { Service()->EndTransaction(false); });
     TClientiData cliente;
-    if (Service()->LoadCliente(codice, cliente)) {
+    if (Service()->LeggiCliente(codice, cliente)) {
         EditSiglaCliente->setText(cliente.DescrizioneSintetica());
         ApplicaFiltri();
     }
