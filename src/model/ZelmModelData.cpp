@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "MemDataSet.h"
 #include "QuenvarHelpers.h"
 
 namespace {
@@ -10,125 +11,144 @@ QDate ReadDate(const TRow& row, const char* name) {
 }
 } // namespace
 
+struct TZelmModelData::TCampo {
+    TColonnaScheda colonna;
+    int TZelmModelData::*intero = nullptr;
+    QString TZelmModelData::*testo = nullptr;
+    QDate TZelmModelData::*data = nullptr;
+};
+
+// The one table of the sheet's columns; the setters of ZelmModelData.h cut their texts to the
+// same lengths (a test compares them).
+#define ZELM_INTERO(col, member, zeroNull, title)                                                  \
+    TCampo {                                                                                       \
+        {col, TColonnaScheda::Intero, 0, zeroNull, title}, &TZelmModelData::F##member, nullptr,    \
+            nullptr                                                                                \
+    }
+#define ZELM_TESTO(col, member, len, title)                                                        \
+    TCampo {                                                                                       \
+        {col, TColonnaScheda::Testo, len, false, title}, nullptr, &TZelmModelData::F##member,      \
+            nullptr                                                                                \
+    }
+#define ZELM_DATA(col, member, title)                                                              \
+    TCampo {                                                                                       \
+        {col, TColonnaScheda::Data, 10, false, title}, nullptr, nullptr,                           \
+            &TZelmModelData::F##member                                                             \
+    }
+
+const std::vector<TZelmModelData::TCampo>& TZelmModelData::Campi() {
+    static const std::vector<TCampo> campi = {
+        ZELM_INTERO("ID", Id, false, "ID"),
+        ZELM_INTERO("IDMODEL", IdModel, false, "N. modello"),
+        ZELM_INTERO("IDVARIANTE", IdVariante, false, "Variante"),
+        ZELM_DATA("DATAVARIANTE", DataVariante, "Data variante"),
+        ZELM_TESTO("CODICECLIENTE", CodiceCliente, 10, "Cod. cliente"),
+        ZELM_TESTO("SIGLACLIENTE", SiglaCliente, 20, "Cliente"),
+        ZELM_TESTO("LAVORAZIONE", Lavorazione, 30, "Lavorazione"),
+        ZELM_TESTO("CODICE", Codice, 30, "Codice"),
+        ZELM_TESTO("FORMA", Forma, 30, "Forma"),
+        ZELM_TESTO("TACCO", Tacco, 30, "Tacco"),
+        ZELM_TESTO("PLATO", Plato, 30, "Plato"),
+        ZELM_DATA("DATA", Data, "Data"),
+        ZELM_TESTO("STAGIONE", Stagione, 30, "Stagione"),
+        ZELM_TESTO("TAGLIAOPERATIVA", TagliaOperativa, 10, "Taglia operativa"),
+        ZELM_TESTO("TIPO", Tipo, 50, "Tipo"),
+        ZELM_TESTO("MODOLAVORAZIONE", ModoLavorazione, 50, "Modo lavorazione"),
+        ZELM_TESTO("MODELLO", Modello, 30, "Modello"),
+        ZELM_TESTO("LINEA", Linea, 30, "Linea"),
+        ZELM_INTERO("SETOPZIONILAVORAZ", SetOpzioniLavoraz, true, "Set opzioni"),
+        ZELM_INTERO("SETPREFERENZECOMPONENTI", SetPreferenzeComponenti, true, "Set preferenze"),
+        ZELM_TESTO("INDUSTRIALIZZATORE", Industrializzatore, 30, "Industrializzatore"),
+        ZELM_DATA("DATAPROTOTIPO", DataPrototipo, "Prototipo"),
+        ZELM_DATA("DATACONFERMAPROTOTIPO", DataConfermaPrototipo, "Conferma prototipo"),
+        ZELM_DATA("DATACAMPIONE", DataCampione, "Campione"),
+        ZELM_DATA("DATACONFERMACAMPIONE", DataConfermaCampione, "Conferma campione"),
+        ZELM_DATA("DATASFILATA", DataSfilata, "Sfilata"),
+        ZELM_DATA("DATACONFERMASFILATA", DataConfermaSfilata, "Conferma sfilata"),
+        ZELM_DATA("DATATESTADISERIE", DataTestaDiSerie, "Testa di serie"),
+        ZELM_DATA("DATACONFERMATESTADISERIE", DataConfermaTestaDiSerie, "Conferma testa di serie"),
+        ZELM_DATA("DATACONFERMAPRODUZIONE", DataConfermaProduzione, "Conferma produzione"),
+        ZELM_TESTO("NOTEVARIE", NoteVarie, 0, "Note varie"),
+        ZELM_TESTO("NOTECUOIO", NoteCuoio, 0, "Note cuoio"),
+        ZELM_TESTO("NOTECAMP", NoteCamp, 0, "Note campionario"),
+        ZELM_TESTO("STATUSSCHEDA", StatusScheda, 20, "Stato"),
+        ZELM_TESTO("NOMEFILE", NomeFile, 128, "File"),
+        ZELM_TESTO("PERCORSOFILE", PercorsoFile, 128, "Cartella file"),
+        ZELM_TESTO("QRCODE", QrCode, 20, "QR code"),
+    };
+    return campi;
+}
+
+#undef ZELM_INTERO
+#undef ZELM_TESTO
+#undef ZELM_DATA
+
+const std::vector<TColonnaScheda>& TZelmModelData::Colonne() {
+    static const std::vector<TColonnaScheda> colonne = [] {
+        std::vector<TColonnaScheda> c;
+        for (const TCampo& campo : Campi())
+            c.push_back(campo.colonna);
+        return c;
+    }();
+    return colonne;
+}
+
+const TColonnaScheda* TZelmModelData::Colonna(const QString& nome) {
+    for (const TColonnaScheda& c : Colonne())
+        if (nome == QLatin1String(c.nome))
+            return &c;
+    return nullptr;
+}
+
+QString TZelmModelData::Titolo(const QString& nome) {
+    const TColonnaScheda* c = Colonna(nome);
+    return c ? QString::fromUtf8(c->titolo) : nome;
+}
+
 const QStringList& TZelmModelData::Columns() {
-    static const QStringList columns = {"ID",
-                                        "IDMODEL",
-                                        "IDVARIANTE",
-                                        "DATAVARIANTE",
-                                        "CODICECLIENTE",
-                                        "SIGLACLIENTE",
-                                        "LAVORAZIONE",
-                                        "CODICE",
-                                        "FORMA",
-                                        "TACCO",
-                                        "PLATO",
-                                        "DATA",
-                                        "STAGIONE",
-                                        "TAGLIAOPERATIVA",
-                                        "TIPO",
-                                        "MODOLAVORAZIONE",
-                                        "MODELLO",
-                                        "LINEA",
-                                        "SETOPZIONILAVORAZ",
-                                        "SETPREFERENZECOMPONENTI",
-                                        "INDUSTRIALIZZATORE",
-                                        "DATAPROTOTIPO",
-                                        "DATACONFERMAPROTOTIPO",
-                                        "DATACAMPIONE",
-                                        "DATACONFERMACAMPIONE",
-                                        "DATASFILATA",
-                                        "DATACONFERMASFILATA",
-                                        "DATATESTADISERIE",
-                                        "DATACONFERMATESTADISERIE",
-                                        "DATACONFERMAPRODUZIONE",
-                                        "NOTEVARIE",
-                                        "NOTECUOIO",
-                                        "NOTECAMP",
-                                        "STATUSSCHEDA",
-                                        "NOMEFILE",
-                                        "PERCORSOFILE",
-                                        "QRCODE"};
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const TColonnaScheda& colonna : Colonne())
+            c << QLatin1String(colonna.nome);
+        return c;
+    }();
     return columns;
 }
 
+void TZelmModelData::DefinisciTabella(TMemDataSet& table) {
+    table.ClearFieldDefs();
+    for (const TColonnaScheda& c : Colonne()) {
+        const QMetaType::Type tipo = c.tipo == TColonnaScheda::Intero ? QMetaType::Int
+                                     : c.tipo == TColonnaScheda::Data ? QMetaType::QDate
+                                                                      : QMetaType::QString;
+        table.AddFieldDef(QLatin1String(c.nome), tipo,
+                          c.tipo == TColonnaScheda::Testo ? c.lunghezza : 0);
+    }
+    table.CreateDataSet();
+}
+
 void TZelmModelData::Read(const TRow& r) {
-    FId = r.AsInteger("ID");
-    FIdModel = r.AsInteger("IDMODEL");
-    FIdVariante = r.AsInteger("IDVARIANTE");
-    FDataVariante = ReadDate(r, "DATAVARIANTE");
-    FCodiceCliente = r.AsString("CODICECLIENTE");
-    FSiglaCliente = r.AsString("SIGLACLIENTE");
-    FLavorazione = r.AsString("LAVORAZIONE");
-    FCodice = r.AsString("CODICE");
-    FForma = r.AsString("FORMA");
-    FTacco = r.AsString("TACCO");
-    FPlato = r.AsString("PLATO");
-    FData = ReadDate(r, "DATA");
-    FStagione = r.AsString("STAGIONE");
-    FTagliaOperativa = r.AsString("TAGLIAOPERATIVA");
-    FTipo = r.AsString("TIPO");
-    FModoLavorazione = r.AsString("MODOLAVORAZIONE");
-    FModello = r.AsString("MODELLO");
-    FLinea = r.AsString("LINEA");
-    FSetOpzioniLavoraz = r.AsInteger("SETOPZIONILAVORAZ");
-    FSetPreferenzeComponenti = r.AsInteger("SETPREFERENZECOMPONENTI");
-    FIndustrializzatore = r.AsString("INDUSTRIALIZZATORE");
-    FDataPrototipo = ReadDate(r, "DATAPROTOTIPO");
-    FDataConfermaPrototipo = ReadDate(r, "DATACONFERMAPROTOTIPO");
-    FDataCampione = ReadDate(r, "DATACAMPIONE");
-    FDataConfermaCampione = ReadDate(r, "DATACONFERMACAMPIONE");
-    FDataSfilata = ReadDate(r, "DATASFILATA");
-    FDataConfermaSfilata = ReadDate(r, "DATACONFERMASFILATA");
-    FDataTestaDiSerie = ReadDate(r, "DATATESTADISERIE");
-    FDataConfermaTestaDiSerie = ReadDate(r, "DATACONFERMATESTADISERIE");
-    FDataConfermaProduzione = ReadDate(r, "DATACONFERMAPRODUZIONE");
-    FNoteVarie = r.AsString("NOTEVARIE");
-    FNoteCuoio = r.AsString("NOTECUOIO");
-    FNoteCamp = r.AsString("NOTECAMP");
-    FStatusScheda = r.AsString("STATUSSCHEDA");
-    FNomeFile = r.AsString("NOMEFILE");
-    FPercorsoFile = r.AsString("PERCORSOFILE");
-    FQrCode = r.AsString("QRCODE");
+    for (const TCampo& c : Campi()) {
+        const char* nome = c.colonna.nome;
+        if (c.intero)
+            this->*c.intero = r.AsInteger(nome);
+        else if (c.testo)
+            this->*c.testo = r.AsString(nome);
+        else
+            this->*c.data = ReadDate(r, nome);
+    }
 }
 
 void TZelmModelData::Write(TRow& r) const {
-    SetIntegerOrNull(r, "ID", FId, false);
-    SetIntegerOrNull(r, "IDMODEL", FIdModel, false);
-    SetIntegerOrNull(r, "IDVARIANTE", FIdVariante, false);
-    SetDateOrNull(r, "DATAVARIANTE", FDataVariante);
-    SetStringOrNull(r, "CODICECLIENTE", FCodiceCliente);
-    SetStringOrNull(r, "SIGLACLIENTE", FSiglaCliente);
-    SetStringOrNull(r, "LAVORAZIONE", FLavorazione);
-    SetStringOrNull(r, "CODICE", FCodice);
-    SetStringOrNull(r, "FORMA", FForma);
-    SetStringOrNull(r, "TACCO", FTacco);
-    SetStringOrNull(r, "PLATO", FPlato);
-    SetDateOrNull(r, "DATA", FData);
-    SetStringOrNull(r, "STAGIONE", FStagione);
-    SetStringOrNull(r, "TAGLIAOPERATIVA", FTagliaOperativa);
-    SetStringOrNull(r, "TIPO", FTipo);
-    SetStringOrNull(r, "MODOLAVORAZIONE", FModoLavorazione);
-    SetStringOrNull(r, "MODELLO", FModello);
-    SetStringOrNull(r, "LINEA", FLinea);
-    SetIntegerOrNull(r, "SETOPZIONILAVORAZ", FSetOpzioniLavoraz, true);
-    SetIntegerOrNull(r, "SETPREFERENZECOMPONENTI", FSetPreferenzeComponenti, true);
-    SetStringOrNull(r, "INDUSTRIALIZZATORE", FIndustrializzatore);
-    SetDateOrNull(r, "DATAPROTOTIPO", FDataPrototipo);
-    SetDateOrNull(r, "DATACONFERMAPROTOTIPO", FDataConfermaPrototipo);
-    SetDateOrNull(r, "DATACAMPIONE", FDataCampione);
-    SetDateOrNull(r, "DATACONFERMACAMPIONE", FDataConfermaCampione);
-    SetDateOrNull(r, "DATASFILATA", FDataSfilata);
-    SetDateOrNull(r, "DATACONFERMASFILATA", FDataConfermaSfilata);
-    SetDateOrNull(r, "DATATESTADISERIE", FDataTestaDiSerie);
-    SetDateOrNull(r, "DATACONFERMATESTADISERIE", FDataConfermaTestaDiSerie);
-    SetDateOrNull(r, "DATACONFERMAPRODUZIONE", FDataConfermaProduzione);
-    SetStringOrNull(r, "NOTEVARIE", FNoteVarie);
-    SetStringOrNull(r, "NOTECUOIO", FNoteCuoio);
-    SetStringOrNull(r, "NOTECAMP", FNoteCamp);
-    SetStringOrNull(r, "STATUSSCHEDA", FStatusScheda);
-    SetStringOrNull(r, "NOMEFILE", FNomeFile);
-    SetStringOrNull(r, "PERCORSOFILE", FPercorsoFile);
-    SetStringOrNull(r, "QRCODE", FQrCode);
+    for (const TCampo& c : Campi()) {
+        const char* nome = c.colonna.nome;
+        if (c.intero)
+            SetIntegerOrNull(r, nome, this->*c.intero, c.colonna.nullSeZero);
+        else if (c.testo)
+            SetStringOrNull(r, nome, this->*c.testo);
+        else
+            SetDateOrNull(r, nome, this->*c.data);
+    }
 }
 
 namespace {

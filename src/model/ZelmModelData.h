@@ -3,7 +3,23 @@
 
 #include "DataObject.h"
 
+#include <vector>
+
+class TMemDataSet;
+
 enum TStatusScheda { sInPreparazione, sRilasciataC, sRilasciataP, sSospesa };
+
+/// A column of ZELMMODEL as every program sees it: its kind, how many characters a text holds
+/// (0: a note, unlimited), whether an integer 0 is stored as NULL, and its Italian title (the
+/// search list, the sheet lookup, the board).
+struct TColonnaScheda {
+    enum TTipo { Intero, Testo, Data };
+    const char* nome;
+    TTipo tipo;
+    int lunghezza;
+    bool nullSeZero;
+    const char* titolo;
+};
 
 class TZelmModelData : public TRecord<TZelmModelData> {
     ZELM_VALUE(int, Id)
@@ -62,10 +78,24 @@ public:
     /// types it); false for any other text.
     static bool LeggiQrText(const QString& text, int& idModel, int& idVariante);
 
+    /// The sheet's columns in the table's order: the record reads, writes and lists them from
+    /// here.
+    static const std::vector<TColonnaScheda>& Colonne();
+    /// The column named (upper case), none when the sheet has no such column.
+    static const TColonnaScheda* Colonna(const QString& nome);
+    /// Its Italian title; the name itself for a column the sheet does not have.
+    static QString Titolo(const QString& nome);
     /// Upsert column order of ZELMMODEL.
     static const QStringList& Columns();
+    /// Shapes `table` as the sheet's row (the card's in-memory row): one field per column, of
+    /// its kind, a text field as long as its column.
+    static void DefinisciTabella(TMemDataSet& table);
 
 protected:
     void Read(const TRow& from) override;
     void Write(TRow& to) const override;
+
+private:
+    struct TCampo; ///< a column and the member it is read into
+    static const std::vector<TCampo>& Campi();
 };

@@ -1,5 +1,6 @@
 // Records, lists, contexts and validation results, without a database.
 #include "model/AnaMagData.h"
+#include "model/MemDataSet.h"
 #include "model/ReferenceData.h"
 #include "model/ZelmModelData.h"
 #include "model/ZelmModelSubData.h"
@@ -54,6 +55,76 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a handheld scanner types is read back into the model and variant it was made from;
 // anything else is no code (and is searched as typed).
+// The sheet's one column table: the record reads and writes every column through it, the card's
+// in-memory row takes its shape from it, and the setters cut texts at its lengths.
+TEST(ZelmModelData, TheColumnTableShapesTheRowAndTheRecordRoundTrips) {
+    EXPECT_EQ(TZelmModelData::Columns().size(), TZelmModelData::Colonne().size());
+    EXPECT_EQ(TZelmModelData::Columns().front(), "ID");
+    EXPECT_EQ(TZelmModelData::Titolo("IDMODEL"), "N. modello");
+    EXPECT_EQ(TZelmModelData::Titolo("NONCE"), "NONCE");
+    ASSERT_NE(TZelmModelData::Colonna("NOTEVARIE"), nullptr);
+    EXPECT_EQ(TZelmModelData::Colonna("NOTEVARIE")->lunghezza, 0);
+
+    TMemDataSet table;
+    TZelmModelData::DefinisciTabella(table);
+    EXPECT_EQ(table.FieldCount(), static_cast<int>(TZelmModelData::Colonne().size()));
+    TZelmModelData sheet;
+    for (const TColonnaScheda& c : TZelmModelData::Colonne()) {
+        const int index = table.FieldIndex(QLatin1String(c.nome));
+        ASSERT_GE(index, 0) << c.nome;
+        EXPECT_EQ(table.FieldDef(index).size, c.tipo == TColonnaScheda::Testo ? c.lunghezza : 0);
+    }
+    // Every setter keeps as many characters as its column holds, no more, no fewer.
+    const QString lungo(300, QLatin1Char('x'));
+    const std::pair<const char*, std::function<QString()>> testi[] = {
+        {"CODICE",
+         [&] {
+             sheet.SetCodice(lungo);
+             return sheet.Codice();
+         }},
+        {"SIGLACLIENTE",
+         [&] {
+             sheet.SetSiglaCliente(lungo);
+             return sheet.SiglaCliente();
+         }},
+        {"TIPO",
+         [&] {
+             sheet.SetTipo(lungo);
+             return sheet.Tipo();
+         }},
+        {"NOMEFILE",
+         [&] {
+             sheet.SetNomeFile(lungo);
+             return sheet.NomeFile();
+         }},
+        {"NOTEVARIE", [&] {
+             sheet.SetNoteVarie(lungo);
+             return sheet.NoteVarie();
+         }}};
+    for (const auto& [nome, set] : testi) {
+        const int len = TZelmModelData::Colonna(nome)->lunghezza;
+        EXPECT_EQ(set().size(), len > 0 ? len : lungo.size()) << nome;
+    }
+
+    sheet.SetId(7);
+    sheet.SetIdModel(3);
+    sheet.SetCodice("DEC-101");
+    sheet.SetDataCampione(QDate(2027, 3, 1));
+    sheet.SetSetOpzioniLavoraz(0); // stored as NULL
+    sheet.SetNoteVarie(QString(5000, QLatin1Char('n')));
+    table.Append();
+    TDataSetRow row(table);
+    sheet.AssignTo(row);
+    table.Post();
+    EXPECT_TRUE(row.IsNull("SETOPZIONILAVORAZ"));
+    EXPECT_TRUE(row.IsNull("DATAPROTOTIPO"));
+    TZelmModelData back;
+    back.Assign(row);
+    EXPECT_TRUE(SameValues(sheet, back));
+    EXPECT_EQ(back.NoteVarie().size(), 5000);
+    EXPECT_EQ(back.DataCampione(), QDate(2027, 3, 1));
+}
+
 TEST(ZelmModelData, AScannedQrTextIsReadBack) {
     const struct {
         const char* name;

@@ -1,5 +1,7 @@
 #include "RicercheZavo.h"
 
+#include "model/ZelmModelData.h"
+
 #include "ZavoRicerca.h"
 #include "ZavoRicercheForm.h"
 
@@ -30,18 +32,10 @@ bool TRicercheZavo::FindZelmModel(int& id) {
     r.CodiceProgetto = 537;
     r.SituazioneForm = 8;
     r.SituazioneZavoGrid = 9;
-    const char* fields[][2] = {{"ID", "Id"},
-                               {"IDMODEL", "Id Model"},
-                               {"IDVARIANTE", "Variante"},
-                               {"SIGLACLIENTE", "Cliente"},
-                               {"LAVORAZIONE", "Lavorazione"},
-                               {"CODICE", "Codice"},
-                               {"FORMA", "Forma"},
-                               {"TACCO", "Tacco"},
-                               {"PLATO", "Plato"},
-                               {"DATA", "Data"}};
-    for (const auto& f : fields)
-        r.CampiRic.New(QString::fromLatin1(f[0]), QString::fromLatin1(f[1]));
+    // The titles of the sheet's columns, as the search list shows them.
+    for (const char* campo : {"ID", "IDMODEL", "IDVARIANTE", "SIGLACLIENTE", "LAVORAZIONE",
+                              "CODICE", "FORMA", "TACCO", "PLATO", "DATA"})
+        r.CampiRic.New(QLatin1String(campo), TZelmModelData::Titolo(QLatin1String(campo)));
     // Suspended sheets are never offered.
     r.FiltroRaw().QueryRaw = QStringLiteral("(STATUSSCHEDA IS DISTINCT FROM 'Sospesa')");
     r.CampiRitorno << QStringLiteral("ID");

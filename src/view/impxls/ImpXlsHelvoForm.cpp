@@ -1,6 +1,5 @@
 #include "ImpXlsHelvoForm.h"
 
-
 #include "framework/core/Dialogs.h"
 #include "framework/core/ScopeExit.h"
 #include "framework/core/SlotGuard.h"

@@ -19,6 +19,7 @@
 #include "framework/ui/ZavoQrCode.h"
 #include "model/MemDataSet.h"
 #include "model/QuenvarHelpers.h"
+#include "model/ZelmModelData.h"
 #include "view/foto/VisoreFoto.h"
 
 #include <QDesktopServices>
@@ -82,11 +83,12 @@ QWidget* Box(QWidget* parent, const QString& caption, std::initializer_list<QWid
 const QString kBold = QStringLiteral("font-weight: bold;");
 } // namespace
 
-QLineEdit* TFrameZelmModelScheda::AddEdit(const char* name, const QString& field, int maxLength) {
+QLineEdit* TFrameZelmModelScheda::AddEdit(const char* name, const QString& field) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
+    // A box takes what its column holds: a date's "gg/mm/aaaa", a text's characters.
+    if (const TColonnaScheda* c = TZelmModelData::Colonna(field); c && c->lunghezza > 0)
+        e->setMaxLength(c->lunghezza);
     fBindings.push_back({e, field, false});
     return e;
 }
@@ -159,7 +161,7 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     idLine->addWidget(ActionWriteFile);
 
     // --- left block
-    QLineEdit* cliente = AddEdit("DBEditSiglaCliente", QStringLiteral("SIGLACLIENTE"), 20);
+    QLineEdit* cliente = AddEdit("DBEditSiglaCliente", QStringLiteral("SIGLACLIENTE"));
     LabelCodiceCliente = new QLabel(top);
     LabelCodiceCliente->setObjectName(QStringLiteral("LabelCodiceCliente"));
     LabelCodiceCliente->setFont(underlined);
@@ -167,19 +169,19 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     LabelCodiceCliente->setMinimumWidth(50);
     ActionRicercaCliente =
         PickButton(top, "ActionRicercaCliente", QStringLiteral("Ricerca cliente"), 12);
-    QLineEdit* lavorazione = AddEdit("DBEditLavorazione", QStringLiteral("LAVORAZIONE"), 30);
-    QLineEdit* codice = AddEdit("DBEditCodice", QStringLiteral("CODICE"), 30);
-    QLineEdit* forma = AddEdit("DBEditForma", QStringLiteral("FORMA"), 30);
-    QLineEdit* tacco = AddEdit("DBEditTacco", QStringLiteral("TACCO"), 30);
-    QLineEdit* plato = AddEdit("DBEditPlato", QStringLiteral("PLATO"), 30);
-    QLineEdit* data = AddEdit("DBEditData", QStringLiteral("DATA"), 10);
+    QLineEdit* lavorazione = AddEdit("DBEditLavorazione", QStringLiteral("LAVORAZIONE"));
+    QLineEdit* codice = AddEdit("DBEditCodice", QStringLiteral("CODICE"));
+    QLineEdit* forma = AddEdit("DBEditForma", QStringLiteral("FORMA"));
+    QLineEdit* tacco = AddEdit("DBEditTacco", QStringLiteral("TACCO"));
+    QLineEdit* plato = AddEdit("DBEditPlato", QStringLiteral("PLATO"));
+    QLineEdit* data = AddEdit("DBEditData", QStringLiteral("DATA"));
     fBindings.back().date = true;
     auto* pickData = PickButton(top, "ActionData", QStringLiteral("Seleziona data"), 18);
     DatePicks.push_back({QStringLiteral("DATA"), pickData, QStringLiteral("Selezione data")});
-    QLineEdit* stagione = AddEdit("DBEditStagione", QStringLiteral("STAGIONE"), 30);
-    QLineEdit* linea = AddEdit("DBEditLinea", QStringLiteral("LINEA"), 30);
+    QLineEdit* stagione = AddEdit("DBEditStagione", QStringLiteral("STAGIONE"));
+    QLineEdit* linea = AddEdit("DBEditLinea", QStringLiteral("LINEA"));
     QLineEdit* industrializzatore =
-        AddEdit("DBEditIndustrializzatore", QStringLiteral("INDUSTRIALIZZATORE"), 30);
+        AddEdit("DBEditIndustrializzatore", QStringLiteral("INDUSTRIALIZZATORE"));
     DBEditStatusScheda = new QLineEdit(top);
     DBEditStatusScheda->setObjectName(QStringLiteral("DBEditStatusScheda"));
     DBEditStatusScheda->setReadOnly(true);
@@ -239,9 +241,9 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     left->setRowStretch(6, 1);
 
     // --- right block
-    QLineEdit* tipo = AddEdit("DBEditTipo", QStringLiteral("TIPO"), 50);
-    QLineEdit* modo = AddEdit("DBEditModoLavorazione", QStringLiteral("MODOLAVORAZIONE"), 50);
-    QLineEdit* modello = AddEdit("DBEditModello", QStringLiteral("MODELLO"), 30);
+    QLineEdit* tipo = AddEdit("DBEditTipo", QStringLiteral("TIPO"));
+    QLineEdit* modo = AddEdit("DBEditModoLavorazione", QStringLiteral("MODOLAVORAZIONE"));
+    QLineEdit* modello = AddEdit("DBEditModello", QStringLiteral("MODELLO"));
     auto* right = new QGridLayout;
     right->setSpacing(2);
     right->addWidget(
@@ -285,7 +287,7 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     int row = 1;
     for (size_t i = 0; i < std::size(milestones); ++i) {
         const TMilestone& m = milestones[i];
-        QLineEdit* e = AddEdit(m.edit, QLatin1String(m.field), 10);
+        QLineEdit* e = AddEdit(m.edit, QLatin1String(m.field));
         fBindings.back().date = true;
         e->setFixedWidth(80);
         QToolButton* pick = PickButton(top, m.pick, QLatin1String(m.title), 18);
@@ -433,16 +435,9 @@ void TFrameZelmModelScheda::FocusPrimoCampo() {
 
 void TFrameZelmModelScheda::SetSession(TSession* session) {
     TFrameZelmModelMaster::SetSession(session);
-    CreateDataSetLike(*ClientDataSet, session->IBDatabase(), QStringLiteral("ZELMMODEL"));
+    TZelmModelData::DefinisciTabella(*ClientDataSet);
     delete fFieldsCache;
     fFieldsCache = new TFieldControlZelmModel(ClientDataSet, this);
-    // The edits take no more than their columns hold.
-    for (const TBinding& b : fBindings)
-        if (auto* e = qobject_cast<QLineEdit*>(b.control); e && !b.date) {
-            const int index = ClientDataSet->FieldIndex(b.field);
-            if (index >= 0 && ClientDataSet->FieldDef(index).size > 0)
-                e->setMaxLength(ClientDataSet->FieldDef(index).size);
-        }
     for (TFrameZelmModelControl* panel : std::initializer_list<TFrameZelmModelControl*>{
              FrameDett, FrameOpz, FramePrefComp, FrameSto}) {
         panel->SetFieldsCache(fFieldsCache);

@@ -86,7 +86,7 @@ private:
         QString field;
         bool date;
     };
-    QLineEdit* AddEdit(const char* name, const QString& field, int maxLength);
+    QLineEdit* AddEdit(const char* name, const QString& field);
     void LoadControls();
     void RefreshStatus();
     void RefreshFile();
