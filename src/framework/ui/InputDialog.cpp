@@ -48,7 +48,7 @@ QPushButton* Button(const QString& caption, int glyph, QWidget* parent) {
 } // namespace
 
 TInputForm::TInputForm(const QString& title, const QString& prompt, QWidget* input, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), Input(input) {
     setWindowTitle(title);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(10);
@@ -80,14 +80,17 @@ TInputForm::TInputForm(const QString& title, const QString& prompt, QWidget* inp
 
 TInputListForm::TInputListForm(const QString& title, const QString& prompt,
                                const QStringList& items, int index, QWidget* parent)
-    : TInputForm(title, prompt, ComboList = new QComboBox, parent) {
+    : TInputForm(title, prompt, new QComboBox, parent) {
+    // Named once the base is built: a member of ours does not exist before that.
+    ComboList = static_cast<QComboBox*>(Input);
     ComboList->addItems(items); // a drop-down list: no typing
     ComboList->setCurrentIndex(index >= 0 && index < items.size() ? index : -1);
 }
 
 TInputTextForm::TInputTextForm(const QString& title, const QString& prompt, const QString& text,
                                QWidget* parent)
-    : TInputForm(title, prompt, EditText = new QLineEdit, parent) {
+    : TInputForm(title, prompt, new QLineEdit, parent) {
+    EditText = static_cast<QLineEdit*>(Input);
     EditText->setMaxLength(255);
     EditText->setText(text);
     if (!text.isEmpty())

@@ -34,6 +34,9 @@ public:
     QLabel* LabelPrompt;
     QPushButton* ButtonOk;
     QPushButton* ButtonCancel;
+
+protected:
+    QWidget* Input; ///< the control the form was built around
 };
 
 class TInputListForm : public TInputForm {
