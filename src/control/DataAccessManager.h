@@ -7,6 +7,8 @@
 #include "ZelmModelDataAccess.h"
 #include "ZelmModelSubDataAccess.h"
 
+#include "model/ZelmModelContext.h"
+
 class TDataAccessManager : public TDataAccessObject {
     Q_OBJECT
 public:
@@ -26,6 +28,19 @@ public:
     TClassificazione1DataAccess& Classificazione1DataAccess() { return Get(fClass1); }
     TClassificazione5DataAccess& Classificazione5DataAccess() { return Get(fClass5); }
     TAnaMagDataAccess& AnaMagDataAccess() { return Get(fAnaMag); }
+    /// A sheet's rows of a set kind, and the sets of that kind.
+    template <TTipoSet K> auto& RigheSetDataAccess() {
+        if constexpr (K == TTipoSet::Opzioni)
+            return ZelmModelOpzDataAccess();
+        else
+            return ZelmModelPrefCompDataAccess();
+    }
+    template <TTipoSet K> auto& SetDataAccess() {
+        if constexpr (K == TTipoSet::Opzioni)
+            return ZelmSetOpzioniLavorazDataAccess();
+        else
+            return ZelmSetPreferenzeComponentiDataAccess();
+    }
 
 private:
     template <typename T> T& Get(T*& slot) {

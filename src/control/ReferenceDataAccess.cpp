@@ -13,6 +13,16 @@ void TTaglieOperativeDataAccess::LoadDistinctCodice(QStringList& to) {
               to);
 }
 
+QString TTaglieOperativeDataAccess::CodicePerPrimaTaglia(const QString& taglia) {
+    TIBSQL& sql = Sql(fByFirstSize,
+                      {"SELECT FIRST 1 CODICE FROM TAGLIEOPERATIVE WHERE DESCRIZIONE1 = :DESC1"});
+    sql.ParamByName("DESC1").SetString(taglia);
+    sql.ExecQuery();
+    const QString codice = sql.Eof() ? QString() : sql.Fields(0).AsString();
+    sql.Close();
+    return codice;
+}
+
 TZelmSetDataAccess::TZelmSetDataAccess(const char* table, QObject* owner)
     : TDataAccessObject(owner), fTable(QString::fromLatin1(table)) {}
 
@@ -28,6 +38,37 @@ void TZelmSetDataAccess::LoadDistinctNSet(QStringList& to) {
     LoadTexts(Sql(fNumbers, {"SELECT", "  DISTINCT(NSET) AS NSET", "FROM", "  " + fTable,
                              "ORDER BY", "  NSET"}),
               to);
+}
+
+std::optional<int> TZelmSetDataAccess::Trova(const QStringList& etichette) {
+    if (etichette.isEmpty())
+        return std::nullopt;
+    TIBSQL& sql = Sql(fCandidates,
+                      {QStringLiteral("SELECT r.NSET, r.NRIGA, r.ETICHETTA FROM %1 r WHERE r.NSET "
+                                      "IN ( SELECT DISTINCT s.NSET     FROM %1 s     WHERE "
+                                      "UPPER(s.ETICHETTA) = UPPER(:PRIMA_ETICHETTA) ) ORDER BY "
+                                      "r.NSET, r.NRIGA")
+                           .arg(fTable)});
+    sql.ParamByName("PRIMA_ETICHETTA").SetString(etichette.first());
+    QList<TSetCandidato> sets;
+    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
+        const int nset = sql.Fields(0).AsInteger();
+        if (sets.isEmpty() || sets.last().NSet != nset)
+            sets << TSetCandidato{nset, {}};
+        sets.last().Etichette << sql.Fields(2).AsString();
+    }
+    sql.Close();
+    return TrovaSet(sets, etichette);
+}
+
+QString TClientiDataAccess::CodicePerSigla(const QString& sigla) {
+    TIBSQL& sql = Sql(fBySigla, {"SELECT CODICE FROM CLIENTI WHERE DESCRIZIONESINTETICA = "
+                                 ":DESCRIZIONESINTETICA"});
+    sql.ParamByName("DESCRIZIONESINTETICA").SetString(sigla);
+    sql.ExecQuery();
+    const QString codice = sql.Eof() ? QString() : sql.Fields(0).AsString();
+    sql.Close();
+    return codice;
 }
 
 bool TClientiDataAccess::Load(const QString& codice, TClientiData& to) {

@@ -14,10 +14,13 @@ public:
     bool Load(const QString& codice, TTaglieOperativeDataList& to);
     ZELM_OR_NONE(TTaglieOperativeDataList, Load, (const QString& codice), codice)
     void LoadDistinctCodice(QStringList& to);
+    /// The code of the first range whose first size is `taglia`; "" when none.
+    QString CodicePerPrimaTaglia(const QString& taglia);
 
 private:
     TIBSQL* fSizes = nullptr;
     TIBSQL* fCodes = nullptr;
+    TIBSQL* fByFirstSize = nullptr;
 };
 
 /// Option sets and preference sets: the same statements on two tables.
@@ -27,6 +30,9 @@ public:
     TZelmSetDataAccess(const char* table, QObject* owner);
     /// Set numbers in numeric order, as decimal texts, appended to `to`.
     void LoadDistinctNSet(QStringList& to);
+    /// The set whose labels are `etichette` (see TrovaSet), among the sets holding the first
+    /// of them; none when no set matches or `etichette` is empty.
+    std::optional<int> Trova(const QStringList& etichette);
 
 protected:
     TIBSQL& Labels(int nSet);
@@ -35,6 +41,7 @@ private:
     QString fTable;
     TIBSQL* fLabels = nullptr;
     TIBSQL* fNumbers = nullptr;
+    TIBSQL* fCandidates = nullptr;
 };
 
 class TZelmSetOpzioniLavorazDataAccess : public TZelmSetDataAccess {
@@ -64,9 +71,12 @@ public:
     /// The code is cut to 10 characters before it is bound.
     bool Load(const QString& codice, TClientiData& to);
     ZELM_OR_NONE(TClientiData, Load, (const QString& codice), codice)
+    /// The code of the customer whose short name is `sigla`; "" when none.
+    QString CodicePerSigla(const QString& sigla);
 
 private:
     TIBSQL* fSelect = nullptr;
+    TIBSQL* fBySigla = nullptr;
 };
 
 template <typename T, typename L> class TClassificazioneAccess : public TDataAccessObject {

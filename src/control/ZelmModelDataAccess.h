@@ -32,6 +32,16 @@ public:
     /// The highest variant number of the model stored by anyone, -1 when none.
     int CommittedMaxVariante(int idModel);
 
+    /// A sheet imported from a workbook, written as the import writes it: every column but the
+    /// size range and the two sets, which ImpostaTagliaOperativa and ImpostaSet write once the
+    /// archive has given them.
+    void InserisciImportata(const TZelmModelData& data);
+    void ImpostaTagliaOperativa(int id, const QString& codice);
+    enum TSetScheda { SetOpzioni, SetPreferenze };
+    void ImpostaSet(int id, TSetScheda set, int nSet);
+    /// How many sheets were imported from the workbook `nome` of the folder `percorso`.
+    int ContaImportate(const QString& nome, const QString& percorso);
+
 private:
     TIBSQL* fSelect = nullptr;
     TIBSQL* fDelete = nullptr;
@@ -40,4 +50,8 @@ private:
     TIBSQL* fMaxVariante = nullptr;
     TIBSQL* fCount = nullptr;
     TIBSQL* fExists = nullptr;
+    TIBSQL* fInsertImport = nullptr;
+    TIBSQL* fTaglia = nullptr;
+    TIBSQL* fSet[2] = {nullptr, nullptr};
+    TIBSQL* fImportate = nullptr;
 };

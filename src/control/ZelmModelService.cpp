@@ -349,13 +349,13 @@ void TZelmModelService::CheckReferences(const TZelmModelContext& context) {
                                  .arg(sheet.TagliaOperativa()));
     }
     if (sheet.SetOpzioniLavoraz() != 0) {
-        auto opz = BuildOpzContext(context);
+        auto opz = BuildSetContext<TTipoSet::Opzioni>(context);
         if (!HasRows(opz->SetList()))
             throw EZavoError(QStringLiteral("Set opzioni lavoraz. %1 non codificato")
                                  .arg(sheet.SetOpzioniLavoraz()));
     }
     if (sheet.SetPreferenzeComponenti() != 0) {
-        auto pref = BuildPrefCompContext(context);
+        auto pref = BuildSetContext<TTipoSet::Preferenze>(context);
         if (!HasRows(pref->SetList()))
             throw EZavoError(QStringLiteral("Set preferenze componenti %1 non codificato")
                                  .arg(sheet.SetPreferenzeComponenti()));
@@ -494,43 +494,30 @@ TZelmModelService::BuildDettContext(const TZelmModelContext& from) {
     return context;
 }
 
-std::unique_ptr<TZelmModelOpzContext>
-TZelmModelService::BuildOpzContext(const TZelmModelContext& from) {
+template <TTipoSet K>
+std::unique_ptr<TZelmModelSetContext<K>>
+TZelmModelService::BuildSetContext(const TZelmModelContext& from) {
+    using S = TSetScheda<K>;
     const TZelmModelData* sheet = from.Model();
     if (!sheet)
         return nullptr;
     TDataAccessManager& dam = DataAccessManager();
-    auto context = std::make_unique<TZelmModelOpzContext>();
+    auto context = std::make_unique<TZelmModelSetContext<K>>();
     context->SetModel(sheet->Clone());
-    context->SetOpz(CloneOr(from.Opz(), [&] {
-        return dam.ZelmModelOpzDataAccess().LoadByVarianteModel(sheet->IdModel(),
-                                                                sheet->IdVariante());
+    context->SetRighe(CloneOr(S::RigheDi(from), [&] {
+        return dam.RigheSetDataAccess<K>().LoadByVarianteModel(sheet->IdModel(),
+                                                               sheet->IdVariante());
     }));
-    context->SetSetList(CloneOr(from.SetOpzioniLavoraz(), [&] {
-        const int set = sheet->SetOpzioniLavoraz();
-        return set > 0 ? dam.ZelmSetOpzioniLavorazDataAccess().Load(set) : nullptr;
+    context->SetSetList(CloneOr(S::SetDi(from), [&] {
+        const int set = S::Numero(*sheet);
+        return set > 0 ? dam.SetDataAccess<K>().Load(set) : nullptr;
     }));
     return context;
 }
-
-std::unique_ptr<TZelmModelPrefCompContext>
-TZelmModelService::BuildPrefCompContext(const TZelmModelContext& from) {
-    const TZelmModelData* sheet = from.Model();
-    if (!sheet)
-        return nullptr;
-    TDataAccessManager& dam = DataAccessManager();
-    auto context = std::make_unique<TZelmModelPrefCompContext>();
-    context->SetModel(sheet->Clone());
-    context->SetPrefComp(CloneOr(from.PrefComp(), [&] {
-        return dam.ZelmModelPrefCompDataAccess().LoadByVarianteModel(sheet->IdModel(),
-                                                                     sheet->IdVariante());
-    }));
-    context->SetSetList(CloneOr(from.SetPreferenzeComponenti(), [&] {
-        const int set = sheet->SetPreferenzeComponenti();
-        return set > 0 ? dam.ZelmSetPreferenzeComponentiDataAccess().Load(set) : nullptr;
-    }));
-    return context;
-}
+template std::unique_ptr<TZelmModelOpzContext>
+TZelmModelService::BuildSetContext<TTipoSet::Opzioni>(const TZelmModelContext&);
+template std::unique_ptr<TZelmModelPrefCompContext>
+TZelmModelService::BuildSetContext<TTipoSet::Preferenze>(const TZelmModelContext&);
 
 int TZelmModelService::IdDaQrText(int idModel, int idVariante) {
     IBDatabase().Ripristina(); // a connection that broke since the last command is opened again
@@ -561,29 +548,23 @@ QStringList TZelmModelService::CodiciTaglieOperative() {
     return codici;
 }
 
-QStringList TZelmModelService::NumeriSetOpzioni() {
+QStringList TZelmModelService::NumeriSet(TTipoSet tipo) {
     StartTransaction();
     QStringList numeri;
-    DataAccessManager().ZelmSetOpzioniLavorazDataAccess().LoadDistinctNSet(numeri);
+    if (tipo == TTipoSet::Opzioni)
+        DataAccessManager().SetDataAccess<TTipoSet::Opzioni>().LoadDistinctNSet(numeri);
+    else
+        DataAccessManager().SetDataAccess<TTipoSet::Preferenze>().LoadDistinctNSet(numeri);
     return numeri;
 }
 
-QStringList TZelmModelService::NumeriSetPreferenze() {
-    StartTransaction();
-    QStringList numeri;
-    DataAccessManager().ZelmSetPreferenzeComponentiDataAccess().LoadDistinctNSet(numeri);
-    return numeri;
-}
-
-void TZelmModelService::LoadSetOpzioni(int nSet, TZelmSetOpzioniLavorazDataList& to) {
+template <TTipoSet K> void TZelmModelService::LoadSet(int nSet, typename TSetScheda<K>::Set& to) {
     if (nSet > 0)
-        DataAccessManager().ZelmSetOpzioniLavorazDataAccess().Load(nSet, to);
+        DataAccessManager().SetDataAccess<K>().Load(nSet, to);
 }
-
-void TZelmModelService::LoadSetPreferenze(int nSet, TZelmSetPreferenzeComponentiDataList& to) {
-    if (nSet > 0)
-        DataAccessManager().ZelmSetPreferenzeComponentiDataAccess().Load(nSet, to);
-}
+template void TZelmModelService::LoadSet<TTipoSet::Opzioni>(int, TZelmSetOpzioniLavorazDataList&);
+template void
+TZelmModelService::LoadSet<TTipoSet::Preferenze>(int, TZelmSetPreferenzeComponentiDataList&);
 
 bool TZelmModelService::HaStorico() {
     return StoricoPresente(IBDatabase());

@@ -42,8 +42,10 @@ public:
     void Save(TZelmModelContext& context);
     std::unique_ptr<TValidationResult> ValidateExportXls(const TZelmModelContext& context);
     std::unique_ptr<TZelmModelDettContext> BuildDettContext(const TZelmModelContext& from);
-    std::unique_ptr<TZelmModelOpzContext> BuildOpzContext(const TZelmModelContext& from);
-    std::unique_ptr<TZelmModelPrefCompContext> BuildPrefCompContext(const TZelmModelContext& from);
+    /// The sheet with its rows of set kind K and that set's labels: what the context holds,
+    /// else what the archive does; none without a sheet.
+    template <TTipoSet K>
+    std::unique_ptr<TZelmModelSetContext<K>> BuildSetContext(const TZelmModelContext& from);
     /// The sheet of a scanned code's model and variant, 0 when there is none (a read of its own).
     int IdDaQrText(int idModel, int idVariante);
     void LoadTaglieOperative(const QString& codice, TTaglieOperativeDataList& to);
@@ -55,12 +57,10 @@ public:
     // The card's choices, read in the command's transaction (started when none is).
     /// The operative sizes' codes.
     QStringList CodiciTaglieOperative();
-    /// The numbers of the option sets, or of the preference sets, as texts in numeric order.
-    QStringList NumeriSetOpzioni();
-    QStringList NumeriSetPreferenze();
-    /// The lines of an option set, or of a preference set (none for 0).
-    void LoadSetOpzioni(int nSet, TZelmSetOpzioniLavorazDataList& to);
-    void LoadSetPreferenze(int nSet, TZelmSetPreferenzeComponentiDataList& to);
+    /// The numbers of the sets of a kind, as texts in numeric order.
+    QStringList NumeriSet(TTipoSet tipo);
+    /// The lines of set `nSet` of kind K (none for 0).
+    template <TTipoSet K> void LoadSet(int nSet, typename TSetScheda<K>::Set& to);
     /// Whether the archive keeps the sheets' history.
     bool HaStorico();
     /// Raises the Italian refusal of a command that needs the history when the archive has none.

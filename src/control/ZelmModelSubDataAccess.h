@@ -81,6 +81,8 @@ public:
     ZELM_OR_NONE(TZelmModelDettDataList, LoadByModel, (int idModel), idModel)
     void Delete(int id) { DeleteOne(id); }
     void DeleteByModel(int idModel);
+    /// One row; a new row takes the next identifier unless it has one.
+    void Save(TZelmModelDettData& row) { SaveRow(row); }
     void Save(TZelmModelDettDataList& list, const TZelmModelDettDataList* stored = nullptr) {
         SaveList(list, stored);
     }
@@ -110,6 +112,8 @@ public:
     ZELM_OR_NONE(TZelmModelOpzDataList, LoadByVarianteModel, (int idModel, int idVarianteModel),
                  idModel, idVarianteModel)
     void Delete(int id) { DeleteOne(id); }
+    /// One row; a new row takes the next identifier unless it has one.
+    void Save(TZelmModelOpzData& row) { SaveRow(row); }
     void Save(TZelmModelOpzDataList& list, const TZelmModelOpzDataList* stored = nullptr) {
         SaveList(list, stored);
     }
@@ -128,6 +132,8 @@ public:
     ZELM_OR_NONE(TZelmModelPrefCompDataList, LoadByVarianteModel,
                  (int idModel, int idVarianteModel), idModel, idVarianteModel)
     void Delete(int id) { DeleteOne(id); }
+    /// One row; a new row takes the next identifier unless it has one.
+    void Save(TZelmModelPrefCompData& row) { SaveRow(row); }
     void Save(TZelmModelPrefCompDataList& list,
               const TZelmModelPrefCompDataList* stored = nullptr) {
         SaveList(list, stored);

@@ -1,11 +1,13 @@
 #include "ImportXls.h"
 
+#include "control/DataAccessManager.h"
 #include "control/StoricoDataAccess.h"
 #include "model/Storico.h"
 
 #include "framework/core/Log.h"
 
 #include "FotoXls.h"
+#include "MappaturaScheda.h"
 
 #include "control/office/OfficeSuite.h"
 #include "framework/core/FileAccess.h"
@@ -14,7 +16,6 @@
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
-#include "model/ZelmModelData.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -37,11 +38,16 @@ template <typename F> void Passo(const QString& prefix, F&& step) {
     }
 }
 
-void Data(TIBSQL& sql, const char* param, const QDate& d) {
-    if (d.isValid())
-        sql.ParamByName(param).SetDate(d);
-    else
-        sql.ParamByName(param).SetNull();
+/// Writes the new rows of `list` for the model `idModel`, numbered from one draw of their
+/// generator; a failure names the row (`messaggio`).
+template <typename A, typename L, typename M>
+void SalvaRighe(A& access, L& list, int idModel, M&& messaggio) {
+    int next = list.Count() > 0 ? access.NextValues(list.Count()) : 0;
+    for (const auto& row : list) {
+        row->SetId(next++);
+        row->SetIdModel(idModel);
+        Passo(messaggio(*row), [&] { access.Save(*row); });
+    }
 }
 
 QString Cartella(const QFileInfo& file) {
@@ -73,38 +79,14 @@ TImportXls::TImportXls(TIBDatabase& database, int utente, const QString& tempDir
                     "  GEN_ID(ID_ZELMLOGIMPXLS_COUNTER, 1), CURRENT_TIMESTAMP, " +
                         QString::number(utente) + ", :NOMEFILE, :PERCORSOFILE, :ESITO, :NOTE",
                     ")"});
-    // Read committed: it sees what another importer committed after this one's snapshot began.
-    fGiaAcquisito = std::make_unique<TIBSQL>(&database, fLettura.get());
-    fGiaAcquisito->SetSQL(
-        QStringList{"SELECT COALESCE(COUNT(*),0) TOT FROM ZELMMODEL ",
-                    "WHERE NOMEFILE = :NOMEFILE AND PERCORSOFILE = :PERCORSOFILE"});
-    fCliente = std::make_unique<TIBSQL>(&database, fLettura.get());
-    fCliente->SetSQL(QStringLiteral(
-        "SELECT CODICE FROM CLIENTI WHERE DESCRIZIONESINTETICA = :DESCRIZIONESINTETICA"));
-    fInsertScheda = std::make_unique<TIBSQL>(&database, fScrittura.get());
-    fInsertScheda->SetSQL(QStringList{
-        "INSERT INTO ZELMMODEL (",
-        "  ID, IDMODEL, IDVARIANTE, DATAVARIANTE, QRCODE, CODICECLIENTE, SIGLACLIENTE, "
-        "LAVORAZIONE, CODICE, FORMA, TACCO,",
-        "  PLATO, DATA, STAGIONE, TIPO, MODOLAVORAZIONE, MODELLO, LINEA, SETOPZIONILAVORAZ,",
-        "  SETPREFERENZECOMPONENTI, INDUSTRIALIZZATORE, DATAPROTOTIPO, DATACONFERMAPROTOTIPO, "
-        "DATACAMPIONE,",
-        "  DATACONFERMACAMPIONE, DATASFILATA, DATACONFERMASFILATA, DATATESTADISERIE, "
-        "DATACONFERMATESTADISERIE,",
-        "  DATACONFERMAPRODUZIONE, NOTEVARIE, NOTECUOIO, NOTECAMP, STATUSSCHEDA, NOMEFILE, "
-        "PERCORSOFILE",
-        ") VALUES (",
-        "  :ID, :IDMODEL, :IDVARIANTE, :DATAVARIANTE, :QRCODE, :CODICECLIENTE, :SIGLACLIENTE, "
-        ":LAVORAZIONE, :CODICE, :FORMA, :TACCO,",
-        "  :PLATO, :DATA, :STAGIONE, :TIPO, :MODOLAVORAZIONE, :MODELLO, :LINEA, "
-        ":SETOPZIONILAVORAZ,",
-        "  :SETPREFERENZECOMPONENTI, :INDUSTRIALIZZATORE, :DATAPROTOTIPO, :DATACONFERMAPROTOTIPO, "
-        ":DATACAMPIONE,",
-        "  :DATACONFERMACAMPIONE, :DATASFILATA, :DATACONFERMASFILATA, :DATATESTADISERIE, "
-        ":DATACONFERMATESTADISERIE,",
-        "  :DATACONFERMAPRODUZIONE, :NOTEVARIE, :NOTECUOIO, :NOTECAMP, :STATUSSCHEDA, :NOMEFILE, "
-        ":PERCORSOFILE",
-        ")"});
+    // Reads in read committed see what another importer committed after this one's snapshot
+    // began (the already-imported check, the customers); writes go in the write transaction.
+    fLetture = std::make_unique<TDataAccessManager>();
+    fLetture->SetIBDatabase(&database);
+    fLetture->SetIBTransaction(fLettura.get());
+    fScritture = std::make_unique<TDataAccessManager>();
+    fScritture->SetIBDatabase(&database);
+    fScritture->SetIBTransaction(fScrittura.get());
     LeggiLunghezze();
     PreparaPrenotazioni();
 }
@@ -114,8 +96,8 @@ void TImportXls::LeggiLunghezze() {
     sql.SetSQL(QStringLiteral(
         "SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME), "
         "f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON "
-        "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME IN ('ZELMMODEL', "
-        "'ZELMLOGIMPXLS') AND f.RDB$CHARACTER_LENGTH IS NOT NULL"));
+        "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = 'ZELMLOGIMPXLS' "
+        "AND f.RDB$CHARACTER_LENGTH IS NOT NULL"));
     for (sql.ExecQuery(); !sql.Eof(); sql.Next())
         fLunghezze[sql.Fields(0).AsString().trimmed()] = sql.Fields(1).AsInteger();
     sql.Close();
@@ -199,12 +181,10 @@ void TImportXls::PreparaPrenotazioni() {
 TImportXls::~TImportXls() {
     // Statements before their transactions; an open write is given back.
     fFoto.reset();
-    fStatements.clear();
+    fScritture.reset();
+    fLetture.reset();
     fPrenota.reset();
     fRilascia.reset();
-    fInsertScheda.reset();
-    fCliente.reset();
-    fGiaAcquisito.reset();
     fInsertLog.reset();
     for (auto* t : {fScrittura.get(), fLog.get(), fLettura.get()})
         if (t && t->InTransaction())
@@ -225,24 +205,6 @@ QStringList TImportXls::FileDellaCartella(const QString& folder) {
             files << f.absoluteFilePath();
     }
     return files;
-}
-
-TIBSQL& TImportXls::Sql(const QString& text) {
-    std::unique_ptr<TIBSQL>& slot = fStatements[text];
-    if (!slot) {
-        slot = std::make_unique<TIBSQL>(&fDatabase, fScrittura.get());
-        slot->SetSQL(text);
-    }
-    return *slot;
-}
-
-int TImportXls::GenId(const char* generator) {
-    TIBSQL& sql =
-        Sql(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(generator)));
-    sql.ExecQuery();
-    const int id = sql.Fields(0).AsInteger();
-    sql.Close();
-    return id;
 }
 
 void TImportXls::Ricollega(bool chiediSempre) {
@@ -289,8 +251,8 @@ TEsitoXls TImportXls::Importa(const QString& fileName) {
     }
     // A name or folder the sheet cannot record would fail every check below with the engine's
     // truncation: refused by name, the batch goes on.
-    const int maxNome = Lunghezza(QStringLiteral("ZELMMODEL.NOMEFILE"));
-    const int maxPercorso = Lunghezza(QStringLiteral("ZELMMODEL.PERCORSOFILE"));
+    const int maxNome = TZelmModelData::Colonna(QStringLiteral("NOMEFILE"))->lunghezza;
+    const int maxPercorso = TZelmModelData::Colonna(QStringLiteral("PERCORSOFILE"))->lunghezza;
     if (esito.nomeFile.size() > maxNome || percorso.size() > maxPercorso) {
         esito.esito = QStringLiteral("ERRORE");
         esito.note =
@@ -325,12 +287,7 @@ TEsitoXls TImportXls::Importa(const QString& fileName) {
                     "File in uso da un altro utente: la sua importazione è in corso"));
             }
         }
-        fGiaAcquisito->ParamByName("NOMEFILE").SetString(esito.nomeFile);
-        fGiaAcquisito->ParamByName("PERCORSOFILE").SetString(percorso);
-        fGiaAcquisito->ExecQuery();
-        const int tot = fGiaAcquisito->Fields(0).AsInteger();
-        fGiaAcquisito->Close();
-        if (tot >= 1) {
+        if (fLetture->ZelmModelDataAccess().ContaImportate(esito.nomeFile, percorso) >= 1) {
             fScrittura->RollbackRetaining();
             esito.esito = QStringLiteral("FILE GIA ACQUISITO");
             Log(esito, percorso);
@@ -349,25 +306,21 @@ TEsitoXls TImportXls::Importa(const QString& fileName) {
         }
         esito.esito = QStringLiteral("OK");
         const TFoglioXls foglio = TFoglioXls::DaDocumento(*documento);
-        const TTestataXls testata = LeggiTestata(foglio);
+        TSchedaXls letta;
+        letta.Testata = LeggiTestata(foglio);
+        letta.NomeFile = esito.nomeFile;
+        letta.PercorsoFile = percorso;
+        Passo(QStringLiteral("Errore durante la lettura: "),
+              [&] { letta.Taglie = LeggiTaglie(foglio); });
+        Passo(QStringLiteral("Errore durante la lettura Info Linea: "),
+              [&] { letta.Opzioni = LeggiOpzioni(foglio); });
+        Passo(QStringLiteral("Errore durante la lettura Preferenze Comp: "),
+              [&] { letta.Preferenze = LeggiPreferenze(foglio); });
         if (PrimaDelPasso)
             PrimaDelPasso(QStringLiteral("scheda"));
-        const TSModelResult scheda = InserisciScheda(testata, esito.nomeFile, percorso);
-        TTaglieXls taglie;
-        Passo(QStringLiteral("Errore durante la lettura: "), [&] { taglie = LeggiTaglie(foglio); });
-        ImpostaTagliaOperativa(scheda, taglie.Taglie);
-        InserisciDettagli(scheda, taglie.Righe);
-        QList<TSetOpzioniItem> opzioni;
-        Passo(QStringLiteral("Errore durante la lettura Info Linea: "),
-              [&] { opzioni = LeggiOpzioni(foglio); });
-        InserisciOpzioni(scheda, opzioni);
-        QList<TPreferenzeComp> preferenze;
-        Passo(QStringLiteral("Errore durante la lettura Preferenze Comp: "),
-              [&] { preferenze = LeggiPreferenze(foglio); });
-        InserisciPreferenze(scheda, preferenze);
+        const QString qrCode = Archivia(letta);
         if (AcquisisciFoto)
-            fFoto->Estrai(*documento, file.absoluteFilePath(), scheda.QrCode, fTempDir,
-                          fProgramDir);
+            fFoto->Estrai(*documento, file.absoluteFilePath(), qrCode, fTempDir, fProgramDir);
         if (fRilascia) {
             fRilascia->ParamByName("CHIAVE").SetString(chiave);
             fRilascia->ExecQuery();
@@ -453,214 +406,80 @@ void TImportXls::Registra(const TEsitoXls& esito, const QString& percorso) {
     fLog->CommitRetaining();
 }
 
-TSModelResult TImportXls::InserisciScheda(const TTestataXls& t, const QString& nome,
-                                          const QString& percorso) {
-    TSModelResult r;
-    r.Id = GenId("ID_ZELMMODEL_COUNTER");
-    r.IdModel = GenId("IDMODEL_ZELMMODEL_COUNTER");
-    r.QrCode = TZelmModelData::QrText(r.IdModel, 0);
-    fCliente->ParamByName("DESCRIZIONESINTETICA").SetString(t.SiglaCliente);
-    fCliente->ExecQuery();
-    const QString codice = fCliente->Eof() ? QString() : fCliente->Fields(0).AsString();
-    fCliente->Close();
-    if (codice.isEmpty())
+QString TImportXls::Archivia(const TSchedaXls& letta) {
+    TZelmModelDataAccess& schede = fScritture->ZelmModelDataAccess();
+    const int id = schede.GenId();
+    const int idModel = schede.GenIdModel();
+    const QString cliente =
+        fLetture->ClientiDataAccess().CodicePerSigla(letta.Testata.SiglaCliente);
+    if (cliente.isEmpty())
         throw EZavoError(QStringLiteral("Errore ZELMMODEL: CodiceCliente non trovato"));
-    if (!t.ErroreData.isEmpty())
-        throw EZavoError(t.ErroreData);
-    TIBSQL& s = *fInsertScheda;
-    s.ParamByName("ID").SetInteger(r.Id);
-    s.ParamByName("IDMODEL").SetInteger(r.IdModel);
-    s.ParamByName("IDVARIANTE").SetInteger(0);
-    s.ParamByName("DATAVARIANTE").SetNull();
-    s.ParamByName("QRCODE").SetString(r.QrCode);
-    s.ParamByName("CODICECLIENTE").SetString(codice);
-    const std::pair<const char*, QString> texts[] = {{"SIGLACLIENTE", t.SiglaCliente},
-                                                     {"LAVORAZIONE", t.Lavorazione},
-                                                     {"CODICE", t.Codice},
-                                                     {"FORMA", t.Forma},
-                                                     {"TACCO", t.Tacco},
-                                                     {"PLATO", t.Plato},
-                                                     {"STAGIONE", t.Stagione},
-                                                     {"TIPO", t.Tipo},
-                                                     {"MODOLAVORAZIONE", t.ModoLavorazione},
-                                                     {"MODELLO", t.Modello},
-                                                     {"LINEA", t.Linea},
-                                                     {"INDUSTRIALIZZATORE", t.Industrializzatore},
-                                                     {"NOTEVARIE", t.NoteVarie},
-                                                     {"NOTECUOIO", t.NoteCuoio},
-                                                     {"NOTECAMP", t.NoteCamp},
-                                                     {"NOMEFILE", nome},
-                                                     {"PERCORSOFILE", percorso}};
-    for (const auto& [param, value] : texts) {
-        const int max = Lunghezza(QStringLiteral("ZELMMODEL.") + QLatin1String(param));
-        if (value.size() > max)
-            throw EZavoError(QStringLiteral("Errore insert ZELMMODEL: il valore di %1 è lungo %2 "
-                                            "caratteri, l'archivio ne registra al massimo %3")
-                                 .arg(QLatin1String(param))
-                                 .arg(value.size())
-                                 .arg(max));
-        s.ParamByName(param).SetString(value);
-    }
-    Data(s, "DATA", t.Data);
-    Data(s, "DATAPROTOTIPO", t.DataPrototipo);
-    Data(s, "DATACAMPIONE", t.DataCampione);
-    Data(s, "DATACONFERMACAMPIONE", t.DataConfermaCampione);
-    Data(s, "DATASFILATA", t.DataSfilata);
-    Data(s, "DATACONFERMASFILATA", t.DataConfermaSfilata);
-    Data(s, "DATATESTADISERIE", t.DataTestaDiSerie);
-    Data(s, "DATACONFERMATESTADISERIE", t.DataConfermaTestaDiSerie);
-    Data(s, "DATACONFERMAPRODUZIONE", t.DataConfermaProduzione);
-    for (const char* none :
-         {"DATACONFERMAPROTOTIPO", "STATUSSCHEDA", "SETOPZIONILAVORAZ", "SETPREFERENZECOMPONENTI"})
-        s.ParamByName(none).SetNull();
-    Passo(QStringLiteral("Errore insert ZELMMODEL: "), [&] { s.ExecQuery(); });
-    return r;
-}
+    if (!letta.Testata.ErroreData.isEmpty())
+        throw EZavoError(letta.Testata.ErroreData);
+    // Before mapping: the records cut a text to its column, the import refuses it whole.
+    if (const QString troppo = TestoTroppoLungo(letta); !troppo.isEmpty())
+        throw EZavoError(troppo);
+    const TSchedaMappata mappata = MappaScheda(letta);
+    TZelmModelData& scheda = *mappata.Contesto->Model();
+    scheda.SetId(id);
+    scheda.SetIdModel(idModel);
+    scheda.UpdateQrCode();
+    scheda.SetCodiceCliente(cliente);
+    Passo(QStringLiteral("Errore insert ZELMMODEL: "), [&] { schede.InserisciImportata(scheda); });
 
-void TImportXls::ImpostaTagliaOperativa(const TSModelResult& r, const QStringList& taglie) {
+    const QStringList& taglie = letta.Taglie.Taglie;
     if (taglie.isEmpty())
         throw EZavoError(QStringLiteral(
             "Impossibile impostare la taglia operativa: Elenco taglie vuoto nel documento."));
-    TIBSQL& find = Sql(
-        QStringLiteral("SELECT FIRST 1 CODICE FROM TAGLIEOPERATIVE WHERE DESCRIZIONE1 = :DESC1"));
-    find.ParamByName("DESC1").SetString(taglie.first());
-    find.ExecQuery();
-    if (find.Eof()) {
-        find.Close();
+    const QString taglia =
+        fScritture->TaglieOperativeDataAccess().CodicePerPrimaTaglia(taglie.first());
+    if (taglia.isEmpty())
         throw EZavoError(QStringLiteral("Taglia operativa non trovata per il valore: \"%1\"")
                              .arg(taglie.first()));
-    }
-    const QString codice = find.Fields(0).AsString();
-    find.Close();
-    Passo(QStringLiteral("Errore durante l'aggiornamento della Taglia Operativa: "), [&] {
-        TIBSQL& update =
-            Sql(QStringLiteral("UPDATE ZELMMODEL SET TAGLIAOPERATIVA = :TAGLIA WHERE ID = :ID"));
-        update.ParamByName("TAGLIA").SetString(codice);
-        update.ParamByName("ID").SetInteger(r.Id);
-        update.ExecQuery();
-    });
-}
-
-void TImportXls::InserisciDettagli(const TSModelResult& r, const QList<TRigaDettaglio>& righe) {
-    TIBSQL& insert = Sql(QStringList{
-        "INSERT INTO ZELMMODELDETT (", "  ID, IDMODEL, TIPODETT, ",
-        "  D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, D11, D12, D13, D14, D15, D16, D17",
-        ") VALUES (", "  :ID, :IDMODEL, :TIPODETT, ",
-        "  :D1, :D2, :D3, :D4, :D5, :D6, :D7, :D8, :D9, :D10, :D11, :D12, :D13, :D14, :D15, :D16, "
-        ":D17",
-        ")"}
-                             .join('\n'));
-    for (const TRigaDettaglio& riga : righe) {
-        const int id = GenId("ID_ZELMMODELDETT_COUNTER");
-        Passo(QStringLiteral("Errore inserimento riga dettaglio \"%1\": ").arg(riga.Nome), [&] {
-            insert.ParamByName("ID").SetInteger(id);
-            insert.ParamByName("IDMODEL").SetInteger(r.IdModel);
-            insert.ParamByName("TIPODETT").SetString(riga.Nome.left(30));
-            for (int i = 0; i < 17; ++i) {
-                const QByteArray name = "D" + QByteArray::number(i + 1);
-                if (i < riga.Dati.size())
-                    insert.ParamByName(name.constData()).SetString(riga.Dati[i].left(5));
-                else
-                    insert.ParamByName(name.constData()).SetNull();
-            }
-            insert.ExecQuery();
+    Passo(QStringLiteral("Errore durante l'aggiornamento della Taglia Operativa: "),
+          [&] { schede.ImpostaTagliaOperativa(id, taglia); });
+    SalvaRighe(
+        fScritture->ZelmModelDettDataAccess(), *mappata.Contesto->Dett(), idModel,
+        [](const TZelmModelDettData& d) {
+            return QStringLiteral("Errore inserimento riga dettaglio \"%1\": ").arg(d.TipoDett());
         });
-    }
-}
 
-QList<TSetCandidato> TImportXls::Candidati(const QString& table, const QString& primaEtichetta) {
-    TIBSQL& sql = Sql(
-        QStringLiteral("SELECT r.NSET, r.NRIGA, r.ETICHETTA FROM %1 r WHERE r.NSET IN ( "
-                       "    SELECT DISTINCT s.NSET     FROM %1 s     WHERE UPPER(s.ETICHETTA) = "
-                       "UPPER(:PRIMA_ETICHETTA) ) ORDER BY r.NSET, r.NRIGA")
-            .arg(table));
-    sql.ParamByName("PRIMA_ETICHETTA").SetString(primaEtichetta);
-    QList<TSetCandidato> sets;
-    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
-        const int nset = sql.Fields(0).AsInteger();
-        if (sets.isEmpty() || sets.last().NSet != nset)
-            sets << TSetCandidato{nset, {}};
-        sets.last().Etichette << sql.Fields(2).AsString();
-    }
-    sql.Close();
-    return sets;
-}
-
-int TImportXls::ImpostaSet(const TSModelResult& r, const QStringList& labels, const QString& table,
-                           const QString& column, const QString& vuota, const QString& nessuno,
-                           const QString& erroreAggiornamento) {
-    if (labels.isEmpty())
-        throw EZavoError(vuota);
-    const std::optional<int> nset = TrovaSet(Candidati(table, labels.first()), labels);
-    if (!nset)
-        throw EZavoError(nessuno);
-    Passo(erroreAggiornamento.arg(*nset), [&] {
-        TIBSQL& update =
-            Sql(QStringLiteral("UPDATE ZELMMODEL SET %1 = :NSET WHERE ID = :ID").arg(column));
-        update.ParamByName("NSET").SetInteger(*nset);
-        update.ParamByName("ID").SetInteger(r.Id);
-        update.ExecQuery();
-    });
-    return *nset;
-}
-
-void TImportXls::InserisciOpzioni(const TSModelResult& r, const QList<TSetOpzioniItem>& opzioni) {
-    QStringList labels;
-    for (const TSetOpzioniItem& o : opzioni)
-        labels << o.Etichetta;
-    const int nset = ImpostaSet(
-        r, labels, QStringLiteral("ZELMSETOPZIONILAVORAZ"), QStringLiteral("SETOPZIONILAVORAZ"),
-        QStringLiteral("Impossibile cercare Set Opzioni: La lista letta da Excel è vuota."),
-        QStringLiteral("Nessun Set Opzioni trovato."),
-        QStringLiteral("Errore durante l'aggiornamento del Set Opzioni (NSET: %1): "));
-    TIBSQL& insert = Sql(QStringList{
-        "INSERT INTO ZELMMODELOPZ (",
-        "  ID, IDMODEL, IDVARIANTEMODEL, IDOPZIONE, ETICHETTA, DESCRIZIONE", ") VALUES (",
-        "  GEN_ID(ID_ZELMMODELOPZ_COUNTER, 1), :IDMODEL, :IDVARIANTEMODEL, "
-        ":IDOPZIONE, :ETICHETTA, :DESCRIZIONE",
-        ")"}
-                             .join('\n'));
-    for (const TSetOpzioniItem& o : opzioni)
-        Passo(QStringLiteral("Errore inserimento set opzioni \"%1\": ").arg(o.Etichetta), [&] {
-            insert.ParamByName("IDMODEL").SetInteger(r.IdModel);
-            insert.ParamByName("IDVARIANTEMODEL").SetInteger(0);
-            insert.ParamByName("IDOPZIONE").SetInteger(nset);
-            insert.ParamByName("ETICHETTA").SetString(o.Etichetta.left(30));
-            insert.ParamByName("DESCRIZIONE").SetString(o.Descrizione.left(50));
-            insert.ExecQuery();
+    if (mappata.EtichetteOpzioni.isEmpty())
+        throw EZavoError(
+            QStringLiteral("Impossibile cercare Set Opzioni: La lista letta da Excel è vuota."));
+    const std::optional<int> opzioni =
+        fScritture->ZelmSetOpzioniLavorazDataAccess().Trova(mappata.EtichetteOpzioni);
+    if (!opzioni)
+        throw EZavoError(QStringLiteral("Nessun Set Opzioni trovato."));
+    Passo(
+        QStringLiteral("Errore durante l'aggiornamento del Set Opzioni (NSET: %1): ").arg(*opzioni),
+        [&] { schede.ImpostaSet(id, TZelmModelDataAccess::SetOpzioni, *opzioni); });
+    for (const auto& o : *mappata.Contesto->Opz())
+        o->SetIdOpzione(*opzioni);
+    SalvaRighe(
+        fScritture->ZelmModelOpzDataAccess(), *mappata.Contesto->Opz(), idModel,
+        [](const TZelmModelOpzData& o) {
+            return QStringLiteral("Errore inserimento set opzioni \"%1\": ").arg(o.Etichetta());
         });
-}
 
-void TImportXls::InserisciPreferenze(const TSModelResult& r,
-                                     const QList<TPreferenzeComp>& preferenze) {
-    // Every label read takes part in the matching; only the marked ones become rows.
-    QStringList labels;
-    for (const TPreferenzeComp& p : preferenze)
-        labels << p.Etichetta;
-    const int nset = ImpostaSet(
-        r, labels, QStringLiteral("ZELMSETPREFERENZECOMPONENTI"),
-        QStringLiteral("SETPREFERENZECOMPONENTI"),
-        QStringLiteral("Impossibile cercare Set Preferenze Componenti: La lista letta da Excel è "
-                       "vuota."),
-        QStringLiteral("Nessun Set Preferenze Componenti trovato per le etichette fornite."),
-        QStringLiteral("Errore aggiornamento Set Preferenze Componenti (NSET: %1): "));
-    TIBSQL& insert =
-        Sql(QStringList{"INSERT INTO ZELMMODELPREFCOMP (",
-                        "  ID, IDMODEL, IDVARIANTEMODEL, IDOPZIONE, ETICHETTA", ") VALUES (",
-                        "  GEN_ID(ID_ZELMMODELPREFCOMP_COUNTER, 1), :IDMODEL, "
-                        ":IDVARIANTEMODEL, :IDOPZIONE, :ETICHETTA",
-                        ")"}
-                .join('\n'));
-    for (const TPreferenzeComp& p : preferenze) {
-        if (!p.Presente)
-            continue;
-        Passo(QStringLiteral("Errore inserimento preferenza componente \"%1\": ").arg(p.Etichetta),
-              [&] {
-                  insert.ParamByName("IDMODEL").SetInteger(r.IdModel);
-                  insert.ParamByName("IDVARIANTEMODEL").SetInteger(0);
-                  insert.ParamByName("IDOPZIONE").SetInteger(nset);
-                  insert.ParamByName("ETICHETTA").SetString(p.Etichetta.left(30));
-                  insert.ExecQuery();
-              });
-    }
+    // Every preference label read takes part in the matching; only the marked ones are rows.
+    if (mappata.EtichettePreferenze.isEmpty())
+        throw EZavoError(QStringLiteral("Impossibile cercare Set Preferenze Componenti: La lista "
+                                        "letta da Excel è vuota."));
+    const std::optional<int> preferenze =
+        fScritture->ZelmSetPreferenzeComponentiDataAccess().Trova(mappata.EtichettePreferenze);
+    if (!preferenze)
+        throw EZavoError(
+            QStringLiteral("Nessun Set Preferenze Componenti trovato per le etichette fornite."));
+    Passo(QStringLiteral("Errore aggiornamento Set Preferenze Componenti (NSET: %1): ")
+              .arg(*preferenze),
+          [&] { schede.ImpostaSet(id, TZelmModelDataAccess::SetPreferenze, *preferenze); });
+    for (const auto& p : *mappata.Contesto->PrefComp())
+        p->SetIdOpzione(*preferenze);
+    SalvaRighe(fScritture->ZelmModelPrefCompDataAccess(), *mappata.Contesto->PrefComp(), idModel,
+               [](const TZelmModelPrefCompData& p) {
+                   return QStringLiteral("Errore inserimento preferenza componente \"%1\": ")
+                       .arg(p.Etichetta());
+               });
+    return scheda.QrCode();
 }

@@ -3,7 +3,7 @@
 // import window and the command-line importer both run this driver.
 #pragma once
 
-#include "LetturaScheda.h"
+#include "MappaturaScheda.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -13,18 +13,12 @@
 #include <map>
 #include <memory>
 
+class TDataAccessManager;
 class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
 class TFotoXls;
 class TSpreadsheet;
-
-/// What the sheet insert gave: the new sheet's identifiers and model code.
-struct TSModelResult {
-    int Id = 0;
-    int IdModel = 0;
-    QString QrCode;
-};
 
 /// The outcome of one workbook as logged.
 struct TEsitoXls {
@@ -78,22 +72,10 @@ public:
     std::function<void(const QString& passo)> PrimaDelPasso;
 
 private:
-    TSModelResult InserisciScheda(const TTestataXls& t, const QString& nome,
-                                  const QString& percorso);
-    void ImpostaTagliaOperativa(const TSModelResult& r, const QStringList& taglie);
-    void InserisciDettagli(const TSModelResult& r, const QList<TRigaDettaglio>& righe);
-    void InserisciOpzioni(const TSModelResult& r, const QList<TSetOpzioniItem>& opzioni);
-    void InserisciPreferenze(const TSModelResult& r, const QList<TPreferenzeComp>& preferenze);
-    QList<TSetCandidato> Candidati(const QString& table, const QString& primaEtichetta);
-    /// Matches `labels` to a set of `table` and writes its number into the sheet's `column`;
-    /// the set's number. The three texts: no labels, no set matched, the update refused (%1:
-    /// the number).
-    int ImpostaSet(const TSModelResult& r, const QStringList& labels, const QString& table,
-                   const QString& column, const QString& vuota, const QString& nessuno,
-                   const QString& erroreAggiornamento);
-    int GenId(const char* generator);
-    /// A statement of the write transaction, prepared once and kept for the next workbooks.
-    TIBSQL& Sql(const QString& text);
+    /// Stores a workbook's sheet through the control layer in the write transaction: its
+    /// identifiers, the customer's code, the sheet, its size range, detail rows and both sets
+    /// with their rows. Raises the first failure in Italian; the QR text of the sheet stored.
+    QString Archivia(const TSchedaXls& letta);
     /// Logs an attempt; a database failure is raised in Italian.
     /// Opens the connection again when a server restarted under the batch, waiting up to
     /// kAttesaServer seconds for it to answer; then raises the failure in Italian.
@@ -104,8 +86,8 @@ private:
     void Log(const TEsitoXls& esito, const QString& percorso);
 
     void Registra(const TEsitoXls& esito, const QString& percorso);
-    /// Widths of the text columns of the sheet and the log ("ZELMMODEL.NOMEFILE" → 128); a
-    /// column without one (a text blob) has no limit.
+    /// Widths of the log's text columns ("ZELMLOGIMPXLS.NOMEFILE" → 128); the sheet's come from
+    /// its column table.
     void LeggiLunghezze();
     int Lunghezza(const QString& campo) const;
     /// The claims' table (created when missing) and its two statements.
@@ -115,9 +97,10 @@ private:
     int fUtente;
     QString fTempDir, fProgramDir;
     std::unique_ptr<TIBTransaction> fScrittura, fLog, fLettura;
-    std::unique_ptr<TIBSQL> fInsertLog, fGiaAcquisito, fCliente, fInsertScheda;
+    std::unique_ptr<TIBSQL> fInsertLog;
+    /// Accessors in the read committed reads and in the write transaction.
+    std::unique_ptr<TDataAccessManager> fLetture, fScritture;
     std::unique_ptr<TFotoXls> fFoto;
-    std::map<QString, std::unique_ptr<TIBSQL>> fStatements;
     std::map<QString, int> fLunghezze;
     std::unique_ptr<TIBSQL> fPrenota, fRilascia;
     // The workbook under way, for the diagnostic log: since when, and the technical detail of

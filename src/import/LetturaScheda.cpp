@@ -205,16 +205,3 @@ QList<TPreferenzeComp> LeggiPreferenze(const TFoglioXls& f) {
     }
     return list;
 }
-
-std::optional<int> TrovaSet(const QList<TSetCandidato>& sets, const QStringList& etichette) {
-    for (const TSetCandidato& s : sets) {
-        if (s.Etichette.size() != etichette.size())
-            continue;
-        bool same = true;
-        for (int i = 0; same && i < etichette.size(); ++i)
-            same = s.Etichette[i].trimmed().compare(etichette[i], Qt::CaseInsensitive) == 0;
-        if (same)
-            return s.NSet;
-    }
-    return std::nullopt;
-}

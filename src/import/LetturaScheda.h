@@ -7,8 +7,6 @@
 #include <QDate>
 #include <QStringList>
 
-#include <optional>
-
 struct TRigaDettaglio {
     QString Nome;
     QStringList Dati;
@@ -59,12 +57,3 @@ TTestataXls LeggiTestata(const TFoglioXls& f);
 TTaglieXls LeggiTaglie(const TFoglioXls& f);
 QList<TSetOpzioniItem> LeggiOpzioni(const TFoglioXls& f);
 QList<TPreferenzeComp> LeggiPreferenze(const TFoglioXls& f);
-
-/// One candidate set's labels, in line order.
-struct TSetCandidato {
-    int NSet = 0;
-    QStringList Etichette;
-};
-/// The first set (in the order given) with exactly the labels read, ignoring case and the sets'
-/// blanks; none when no set matches.
-std::optional<int> TrovaSet(const QList<TSetCandidato>& sets, const QStringList& etichette);

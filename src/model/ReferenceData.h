@@ -4,6 +4,10 @@
 
 #include "DataObject.h"
 
+#include <QStringList>
+
+#include <optional>
+
 /// Rows the product only reads: writing them writes nothing.
 #define ZELM_READ_ONLY_RECORD                                                                      \
 protected:                                                                                         \
@@ -85,3 +89,12 @@ public:
 
 class TClassificazione1DataList : public TDataList<TClassificazione1Data> {};
 class TClassificazione5DataList : public TDataList<TClassificazione5Data> {};
+
+/// One set's labels in line order, as a candidate for the labels a workbook gives.
+struct TSetCandidato {
+    int NSet = 0;
+    QStringList Etichette;
+};
+/// The first set (in the order given) with exactly the labels read, ignoring case and the sets'
+/// blanks; none when no set matches.
+std::optional<int> TrovaSet(const QList<TSetCandidato>& sets, const QStringList& etichette);

@@ -50,23 +50,42 @@ public:
     TZelmModelDettContext() : TContext(3) {}
 };
 
-class TZelmModelOpzContext : public TContext {
-    ZELM_SLOT(0, TZelmModelData, Model)
-    ZELM_SLOT(1, TZelmModelOpzDataList, Opz)
-    ZELM_SLOT(2, TZelmSetOpzioniLavorazDataList, SetList)
+/// The two sets of labels a sheet refers to: processing options and component preferences.
+enum class TTipoSet { Opzioni, Preferenze };
 
-public:
-    TZelmModelOpzContext() : TContext(3) {}
+/// What each set kind is made of: the sheet's rows, the set's labels, the sheet's column with
+/// the set's number, and where a sheet's context keeps them.
+template <TTipoSet K> struct TSetScheda;
+template <> struct TSetScheda<TTipoSet::Opzioni> {
+    using Righe = TZelmModelOpzDataList;
+    using Set = TZelmSetOpzioniLavorazDataList;
+    static int Numero(const TZelmModelData& m) { return m.SetOpzioniLavoraz(); }
+    static void SetNumero(TZelmModelData& m, int n) { m.SetSetOpzioniLavoraz(n); }
+    static Righe* RigheDi(const TZelmModelContext& c) { return c.Opz(); }
+    static Set* SetDi(const TZelmModelContext& c) { return c.SetOpzioniLavoraz(); }
+};
+template <> struct TSetScheda<TTipoSet::Preferenze> {
+    using Righe = TZelmModelPrefCompDataList;
+    using Set = TZelmSetPreferenzeComponentiDataList;
+    static int Numero(const TZelmModelData& m) { return m.SetPreferenzeComponenti(); }
+    static void SetNumero(TZelmModelData& m, int n) { m.SetSetPreferenzeComponenti(n); }
+    static Righe* RigheDi(const TZelmModelContext& c) { return c.PrefComp(); }
+    static Set* SetDi(const TZelmModelContext& c) { return c.SetPreferenzeComponenti(); }
 };
 
-class TZelmModelPrefCompContext : public TContext {
+/// A sheet with its rows of one set and that set's labels: what a set panel shows.
+template <TTipoSet K> class TZelmModelSetContext : public TContext {
+    using Righe_ = typename TSetScheda<K>::Righe;
+    using Set_ = typename TSetScheda<K>::Set;
     ZELM_SLOT(0, TZelmModelData, Model)
-    ZELM_SLOT(1, TZelmModelPrefCompDataList, PrefComp)
-    ZELM_SLOT(2, TZelmSetPreferenzeComponentiDataList, SetList)
+    ZELM_SLOT(1, Righe_, Righe)
+    ZELM_SLOT(2, Set_, SetList)
 
 public:
-    TZelmModelPrefCompContext() : TContext(3) {}
+    TZelmModelSetContext() : TContext(3) {}
 };
+using TZelmModelOpzContext = TZelmModelSetContext<TTipoSet::Opzioni>;
+using TZelmModelPrefCompContext = TZelmModelSetContext<TTipoSet::Preferenze>;
 
 /// Clone of an optional object (none stays none).
 template <typename T> std::unique_ptr<T> CloneOrNone(const T* object) {

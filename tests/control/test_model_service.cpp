@@ -245,7 +245,7 @@ TEST_P(ModelService, LoadsStatusChangesAndIdleTransactions) {
     EXPECT_EQ(a->Load(kInPreparazione)->Model()->GetStatusScheda(), sRilasciataC);
     auto dett = a->BuildDettContext(*ctx);
     EXPECT_EQ(dett->TaglieOperative()->Count(), 8);
-    EXPECT_EQ(a->BuildPrefCompContext(*ctx)->SetList()->Count(), 4);
+    EXPECT_EQ(a->BuildSetContext<TTipoSet::Preferenze>(*ctx)->SetList()->Count(), 4);
 }
 
 // --- two users, as on two workstations ------------------------------------------------------

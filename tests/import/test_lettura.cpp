@@ -1,11 +1,15 @@
 // Where the import finds each value in a sheet, on sheets built in memory: label searches and
 // their window, dates, sizes and detail rows, options, preferences, set matching; the flat
-// OpenDocument text the office writes.
+// OpenDocument text the office writes; the neutral rows mapped onto the archive's records.
 #include "import/LetturaScheda.h"
+#include "import/MappaturaScheda.h"
+#include "model/ReferenceData.h"
 
 #include "framework/core/ZavoError.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 TFoglioXls Foglio(std::initializer_list<std::tuple<int, int, const char*>> cells) {
@@ -154,4 +158,97 @@ TEST(FoglioXls, CsvCellsAndMergedWidths) {
     EXPECT_EQ(g.Larghezza(4, 5), 2);
     EXPECT_EQ(g.Larghezza(5, 5), 1);
     EXPECT_EQ(asked, 2);
+}
+
+// The neutral rows of a workbook become the records the archive stores: every header value in
+// its column, detail rows with their sizes, options with descriptions, only the marked
+// preferences (but every label for the set matching), no annotations.
+TEST(MappaturaScheda, NeutralRowsBecomeTheSheetsRecords) {
+    TSchedaXls s;
+    s.Testata.SiglaCliente = "MILANO MODA";
+    s.Testata.Codice = "DEC-101";
+    s.Testata.Tipo = "Donna";
+    s.Testata.Tacco = ""; // nothing written: stored as no value
+    s.Testata.Data = QDate(2024, 3, 12);
+    s.Testata.DataConfermaProduzione = QDate(2024, 9, 1);
+    s.Testata.NoteVarie = QString(5000, QLatin1Char('n'));
+    s.NomeFile = "modello.xls";
+    s.PercorsoFile = "C:\\schede\\";
+    s.Taglie.Taglie = {"36", "37", "38"};
+    s.Taglie.Righe = {{"TOMAIA", {"X", ".", "X"}}, {"ALTEZZA", {"4545", "123456"}}};
+    s.Opzioni = {{"Calzata", "Comoda"}, {"Colore", ""}};
+    s.Preferenze = {{"Pelle", true}, {"Sughero", false}, {"Gomma", true}};
+
+    const TSchedaMappata m = MappaScheda(s);
+    const TZelmModelData& d = *m.Contesto->Model();
+    EXPECT_EQ(d.Id(), 0); // the archive numbers it
+    EXPECT_EQ(d.IdVariante(), 0);
+    EXPECT_EQ(d.SiglaCliente(), "MILANO MODA");
+    EXPECT_EQ(d.CodiceCliente(), "");
+    EXPECT_EQ(d.Codice(), "DEC-101");
+    EXPECT_EQ(d.Tipo(), "Donna");
+    EXPECT_EQ(d.Data(), QDate(2024, 3, 12));
+    EXPECT_FALSE(d.DataPrototipo().isValid());
+    EXPECT_EQ(d.DataConfermaProduzione(), QDate(2024, 9, 1));
+    EXPECT_EQ(d.NoteVarie().size(), 5000);
+    EXPECT_EQ(d.NomeFile(), "modello.xls");
+    EXPECT_EQ(d.PercorsoFile(), "C:\\schede\\");
+    EXPECT_EQ(d.StatusScheda(), "");
+    EXPECT_EQ(m.Contesto->OperazioneStorico, "Import");
+
+    const TZelmModelDettDataList& dett = *m.Contesto->Dett();
+    ASSERT_EQ(dett.Count(), 2);
+    EXPECT_EQ(dett.Items(0)->TipoDett(), "TOMAIA");
+    EXPECT_EQ(dett.Items(0)->D(2), ".");
+    EXPECT_EQ(dett.Items(1)->D(2), "12345"); // a size holds five characters
+    EXPECT_EQ(dett.Items(1)->D(3), "");      // past the row's values: none
+
+    const TZelmModelOpzDataList& opz = *m.Contesto->Opz();
+    ASSERT_EQ(opz.Count(), 2);
+    EXPECT_EQ(opz.Items(0)->Descrizione(), "Comoda");
+    EXPECT_EQ(opz.Items(1)->Etichetta(), "Colore");
+    EXPECT_EQ(m.EtichetteOpzioni, (QStringList{"Calzata", "Colore"}));
+
+    const TZelmModelPrefCompDataList& pref = *m.Contesto->PrefComp();
+    ASSERT_EQ(pref.Count(), 2);
+    EXPECT_EQ(pref.Items(0)->Etichetta(), "Pelle");
+    EXPECT_EQ(pref.Items(1)->Etichetta(), "Gomma");
+    EXPECT_EQ(m.EtichettePreferenze, (QStringList{"Pelle", "Sughero", "Gomma"}));
+    ASSERT_NE(m.Contesto->Sto(), nullptr);
+    EXPECT_EQ(m.Contesto->Sto()->Count(), 0);
+}
+
+// A text longer than its column is refused whole, by the column's name and length, before the
+// records would cut it; a note takes any length.
+TEST(MappaturaScheda, TextsLongerThanTheirColumnAreRefusedWhole) {
+    struct Caso {
+        const char* cosa;
+        std::function<void(TSchedaXls&)> imposta;
+        QString atteso;
+    };
+    const QString msg = QStringLiteral(
+        "Errore insert ZELMMODEL: il valore di %1 è lungo %2 caratteri, l'archivio ne registra "
+        "al massimo %3");
+    const Caso casi[] = {
+        {"all fit", [](TSchedaXls& s) { s.Testata.Tipo = QString(50, 'T'); }, ""},
+        {"customer", [](TSchedaXls& s) { s.Testata.SiglaCliente = QString(21, 'C'); },
+         msg.arg("SIGLACLIENTE").arg(21).arg(20)},
+        {"type", [](TSchedaXls& s) { s.Testata.Tipo = QString(51, 'T'); },
+         msg.arg("TIPO").arg(51).arg(50)},
+        {"notes", [](TSchedaXls& s) { s.Testata.NoteCamp = QString(5000, 'n'); }, ""},
+        {"folder", [](TSchedaXls& s) { s.PercorsoFile = QString(129, 'p'); },
+         msg.arg("PERCORSOFILE").arg(129).arg(128)},
+        {"first of two",
+         [](TSchedaXls& s) {
+             s.Testata.Codice = QString(31, 'c');
+             s.Testata.Linea = QString(31, 'l');
+         },
+         msg.arg("CODICE").arg(31).arg(30)},
+    };
+    for (const Caso& c : casi) {
+        TSchedaXls s;
+        s.Testata.SiglaCliente = "MILANO MODA";
+        c.imposta(s);
+        EXPECT_EQ(TestoTroppoLungo(s), c.atteso) << c.cosa;
+    }
 }

@@ -240,34 +240,117 @@ void TFrameZelmModelDett::EliminaDettaglio() {
     Aggiorna();
 }
 
-// --- options ------------------------------------------------------------------------------------
+// --- sets ---------------------------------------------------------------------------------------
 
-TFrameZelmModelOpz::TFrameZelmModelOpz(QWidget* parent)
-    : TFrameZelmModelControl(QStringLiteral("Set opzioni lavoraz."),
-                             QStringLiteral("SETOPZIONILAVORAZ"), parent) {
-    setObjectName(QStringLiteral("FrameOpz"));
-    ActionSetOpzioniLavoraz =
-        HeaderButton(this, HeaderLayout(), "ActionSetOpzioniLavoraz",
-                     QStringLiteral("Imposta set opzioni lavoraz."), 9, "...");
-    ActionClear = HeaderButton(this, HeaderLayout(), "ActionClear",
-                               QStringLiteral("Rimuovi set opzioni lavoraz."), 13, "X");
+namespace {
+const TFrameZelmModelSet::TDescrittore kOpzioni{TTipoSet::Opzioni,
+                                                "FrameOpz",
+                                                "Set opzioni lavoraz.",
+                                                "SETOPZIONILAVORAZ",
+                                                "ActionSetOpzioniLavoraz",
+                                                "opzioni lavorazioni",
+                                                "Set opzioni lavorazione non impostato"};
+const TFrameZelmModelSet::TDescrittore kPreferenze{TTipoSet::Preferenze,
+                                                   "FramePrefComp",
+                                                   "Set preferenze componenti",
+                                                   "SETPREFERENZECOMPONENTI",
+                                                   "ActionSetPreferenzeComponenti",
+                                                   "preferenze componenti",
+                                                   "Set preferenze componenti non impostato"};
+
+/// "Set opzioni lavoraz." → "Imposta set opzioni lavoraz." and the like.
+QString ConTitolo(const char* verbo, const char* titolo) {
+    QString t = QString::fromUtf8(titolo);
+    t[0] = t[0].toLower();
+    return QString::fromUtf8(verbo) + QLatin1Char(' ') + t;
+}
+} // namespace
+
+TFrameZelmModelSet::TFrameZelmModelSet(const TDescrittore& d, QWidget* parent)
+    : TFrameZelmModelControl(QString::fromUtf8(d.titolo), QString::fromLatin1(d.campo), parent),
+      fDescrittore(d) {
+    setObjectName(QString::fromLatin1(d.nomePannello));
+    ActionSet =
+        HeaderButton(this, HeaderLayout(), d.nomeAzione, ConTitolo("Imposta", d.titolo), 9, "...");
+    ActionClear =
+        HeaderButton(this, HeaderLayout(), "ActionClear", ConTitolo("Rimuovi", d.titolo), 13, "X");
     HeaderLayout()->addStretch();
+    connect(ActionSet, &QToolButton::clicked, this, Guarded([this] { ImpostaSet(); }));
+    connect(ActionClear, &QToolButton::clicked, this, Guarded([this] { RimuoviSet(); }));
+}
+
+int TFrameZelmModelSet::NumeroSet() const {
+    if (!FieldsCache)
+        return 0;
+    return fDescrittore.tipo == TTipoSet::Opzioni ? FieldsCache->SetOpzioniLavoraz()
+                                                  : FieldsCache->SetPreferenzeComponenti();
+}
+
+void TFrameZelmModelSet::SetReadOnly(bool readOnly) {
+    TFrameZelmModelControl::SetReadOnly(readOnly);
+    Aggiorna();
+}
+
+void TFrameZelmModelSet::Aggiorna() {
+    const bool editable = !ReadOnly();
+    ActionSet->setEnabled(editable);
+    ActionClear->setEnabled(editable && NumeroSet() > 0);
+    ShowInfo(SenzaRighe() ? QString::fromUtf8(fDescrittore.nonImpostato) : QString());
+}
+
+void TFrameZelmModelSet::ImpostaSet() {
+    const QString righe = QString::fromUtf8(fDescrittore.righe);
+    if (Espresse()) {
+        Dialogs().Warning(
+            QStringLiteral("Non è possibile cambiare set se sono state espresse delle %1")
+                .arg(righe));
+        return;
+    }
+    const QStringList sets = Service()->NumeriSet(fDescrittore.tipo);
+    QString numero = QString::number(NumeroSet());
+    if (!InputDialogListValue(ConTitolo("Selezione", fDescrittore.titolo), QStringLiteral("Numero"),
+                              sets, numero))
+        return;
+    if (fDescrittore.tipo == TTipoSet::Opzioni)
+        FieldsCache->SetSetOpzioniLavoraz(numero.toInt());
+    else
+        FieldsCache->SetSetPreferenzeComponenti(numero.toInt());
+    MostraSet(numero.toInt());
+    RefreshHeader();
+}
+
+void TFrameZelmModelSet::RimuoviSet() {
+    const QString righe = QString::fromUtf8(fDescrittore.righe);
+    const bool ok = Espresse()
+                        ? Dialogs().WarningQuestion(
+                              QStringLiteral("Rimuovere il set e tutte le %1?").arg(righe))
+                        : Dialogs().Question(QStringLiteral("Rimuovere il set %1?").arg(righe));
+    if (!ok)
+        return;
+    if (fDescrittore.tipo == TTipoSet::Opzioni)
+        FieldsCache->SetSetOpzioniLavoraz(0);
+    else
+        FieldsCache->SetSetPreferenzeComponenti(0);
+    MostraSet(0);
+    RefreshHeader();
+}
+
+// Options: the set's lines as rows of a grid, each with a description to type.
+
+TFrameZelmModelOpz::TFrameZelmModelOpz(QWidget* parent) : TFrameZelmModelSet(kOpzioni, parent) {
     DataSet = new TMemDataSet(this);
     DataSet->setObjectName(QStringLiteral("ClientDataSet")); // found by name like the widgets
     Grid = new TPanelGrid(DataSet, this);
     Grid->setObjectName(QStringLiteral("DBGrid"));
     Grid->Model()->setObjectName(QStringLiteral("DataSource"));
     SetBody(Grid);
-    connect(ActionSetOpzioniLavoraz, &QToolButton::clicked, this,
-            Guarded([this] { ImpostaSet(); }));
-    connect(ActionClear, &QToolButton::clicked, this, Guarded([this] { RimuoviSet(); }));
     // A description typed makes the set unchangeable: the buttons follow at once.
     connect(DataSet, &QAbstractItemModel::dataChanged, this, [this] { Aggiorna(); });
     SetReadOnly(true);
 }
 
 void TFrameZelmModelOpz::SetSession(TSession* session) {
-    TFrameZelmModelControl::SetSession(session);
+    TFrameZelmModelSet::SetSession(session);
     Prepare(*DataSet, session, QStringLiteral("ZELMMODELOPZ"));
     std::vector<TPanelColumn> columns(DataSet->FieldCount());
     for (int i = 0; i < DataSet->FieldCount(); ++i) {
@@ -283,9 +366,8 @@ void TFrameZelmModelOpz::SetSession(TSession* session) {
 }
 
 void TFrameZelmModelOpz::SetReadOnly(bool readOnly) {
-    TFrameZelmModelControl::SetReadOnly(readOnly);
     Grid->SetReadOnly(readOnly);
-    Aggiorna();
+    TFrameZelmModelSet::SetReadOnly(readOnly);
 }
 
 bool TFrameZelmModelOpz::Espresse() {
@@ -295,6 +377,10 @@ bool TFrameZelmModelOpz::Espresse() {
         if (!DataSet->Value(i, column).toString().isEmpty())
             return true;
     return false;
+}
+
+bool TFrameZelmModelOpz::SenzaRighe() const {
+    return IsDataSetEmpty(*DataSet);
 }
 
 void TFrameZelmModelOpz::ShowRows(const TZelmModelOpzDataList* rows) {
@@ -316,9 +402,15 @@ void TFrameZelmModelOpz::BuildRows(const TZelmSetOpzioniLavorazDataList& set) {
     ShowRows(&rows);
 }
 
+void TFrameZelmModelOpz::MostraSet(int nSet) {
+    TZelmSetOpzioniLavorazDataList set;
+    Service()->LoadSet<TTipoSet::Opzioni>(nSet, set);
+    BuildRows(set);
+}
+
 void TFrameZelmModelOpz::SetContext(const TZelmModelOpzContext& from) {
-    if (from.Opz() && !from.Opz()->IsEmpty())
-        ShowRows(from.Opz());
+    if (from.Righe() && !from.Righe()->IsEmpty())
+        ShowRows(from.Righe());
     else if (from.SetList())
         BuildRows(*from.SetList());
     else
@@ -331,80 +423,34 @@ std::unique_ptr<TZelmModelOpzDataList> TFrameZelmModelOpz::GetData() {
     return RowsOf<TZelmModelOpzDataList>(*DataSet);
 }
 
-void TFrameZelmModelOpz::Aggiorna() {
-    const bool editable = !ReadOnly();
-    ActionSetOpzioniLavoraz->setEnabled(editable);
-    ActionClear->setEnabled(editable && FieldsCache && FieldsCache->SetOpzioniLavoraz() > 0);
-    ShowInfo(IsDataSetEmpty(*DataSet) ? QStringLiteral("Set opzioni lavorazione non impostato")
-                                      : QString());
-}
-
-void TFrameZelmModelOpz::ImpostaSet() {
-    if (Espresse()) {
-        Dialogs().Warning(QStringLiteral(
-            "Non è possibile cambiare set se sono state espresse delle opzioni lavorazioni"));
-        return;
-    }
-    const QStringList sets = Service()->NumeriSetOpzioni();
-    QString numero = QString::number(FieldsCache->SetOpzioniLavoraz());
-    if (!InputDialogListValue(QStringLiteral("Selezione set opzioni lavoraz."),
-                              QStringLiteral("Numero"), sets, numero))
-        return;
-    FieldsCache->SetSetOpzioniLavoraz(numero.toInt());
-    TZelmSetOpzioniLavorazDataList set;
-    Service()->LoadSetOpzioni(numero.toInt(), set);
-    BuildRows(set);
-    RefreshHeader();
-}
-
-void TFrameZelmModelOpz::RimuoviSet() {
-    const bool ok =
-        Espresse() ? Dialogs().WarningQuestion(
-                         QStringLiteral("Rimuovere il set e tutte le opzioni lavorazioni?"))
-                   : Dialogs().Question(QStringLiteral("Rimuovere il set opzioni lavorazioni?"));
-    if (!ok)
-        return;
-    FieldsCache->SetSetOpzioniLavoraz(0);
-    ShowRows(nullptr);
-    RefreshHeader();
-}
-
-// --- preferences --------------------------------------------------------------------------------
+// Preferences: the set's lines as a check list.
 
 TFrameZelmModelPrefComp::TFrameZelmModelPrefComp(QWidget* parent)
-    : TFrameZelmModelControl(QStringLiteral("Set preferenze componenti"),
-                             QStringLiteral("SETPREFERENZECOMPONENTI"), parent) {
-    setObjectName(QStringLiteral("FramePrefComp"));
-    ActionSetPreferenzeComponenti =
-        HeaderButton(this, HeaderLayout(), "ActionSetPreferenzeComponenti",
-                     QStringLiteral("Imposta set preferenze componenti"), 9, "...");
-    ActionClear = HeaderButton(this, HeaderLayout(), "ActionClear",
-                               QStringLiteral("Rimuovi set preferenze componenti"), 13, "X");
-    HeaderLayout()->addStretch();
+    : TFrameZelmModelSet(kPreferenze, parent) {
     CheckListBox = new QListWidget(this);
     CheckListBox->setObjectName(QStringLiteral("CheckListBox"));
     SetBody(CheckListBox);
-    connect(ActionSetPreferenzeComponenti, &QToolButton::clicked, this,
-            Guarded([this] { ImpostaSet(); }));
-    connect(ActionClear, &QToolButton::clicked, this, Guarded([this] { RimuoviSet(); }));
     SetReadOnly(true);
 }
 
 void TFrameZelmModelPrefComp::SetReadOnly(bool readOnly) {
-    TFrameZelmModelControl::SetReadOnly(readOnly);
     for (int i = 0; i < CheckListBox->count(); ++i) {
         QListWidgetItem* item = CheckListBox->item(i);
         item->setFlags(readOnly ? item->flags() & ~Qt::ItemIsUserCheckable
                                 : item->flags() | Qt::ItemIsUserCheckable);
     }
-    Aggiorna();
+    TFrameZelmModelSet::SetReadOnly(readOnly);
 }
 
-bool TFrameZelmModelPrefComp::Espresse() const {
+bool TFrameZelmModelPrefComp::Espresse() {
     for (int i = 0; i < CheckListBox->count(); ++i)
         if (CheckListBox->item(i)->checkState() == Qt::Checked)
             return true;
     return false;
+}
+
+bool TFrameZelmModelPrefComp::SenzaRighe() const {
+    return CheckListBox->count() == 0;
 }
 
 void TFrameZelmModelPrefComp::BuildItems(const TZelmSetPreferenzeComponentiDataList& set) {
@@ -420,12 +466,18 @@ void TFrameZelmModelPrefComp::BuildItems(const TZelmSetPreferenzeComponentiDataL
     Aggiorna();
 }
 
+void TFrameZelmModelPrefComp::MostraSet(int nSet) {
+    TZelmSetPreferenzeComponentiDataList set;
+    Service()->LoadSet<TTipoSet::Preferenze>(nSet, set);
+    BuildItems(set);
+}
+
 void TFrameZelmModelPrefComp::SetContext(const TZelmModelPrefCompContext& from) {
     const TZelmSetPreferenzeComponentiDataList none;
     BuildItems(from.SetList() ? *from.SetList() : none);
-    if (from.PrefComp())
-        for (int i = 0; i < from.PrefComp()->Count(); ++i) {
-            const TZelmModelPrefCompData& saved = *from.PrefComp()->Items(i);
+    if (from.Righe())
+        for (int i = 0; i < from.Righe()->Count(); ++i) {
+            const TZelmModelPrefCompData& saved = *from.Righe()->Items(i);
             const int index = fSetList.IndexOf(saved.Etichetta());
             if (index < 0)
                 continue;
@@ -450,44 +502,6 @@ std::unique_ptr<TZelmModelPrefCompDataList> TFrameZelmModelPrefComp::GetData() c
         list->Add(std::move(row));
     }
     return list->IsEmpty() ? nullptr : std::move(list);
-}
-
-void TFrameZelmModelPrefComp::Aggiorna() {
-    const bool editable = !ReadOnly();
-    ActionSetPreferenzeComponenti->setEnabled(editable);
-    ActionClear->setEnabled(editable && FieldsCache && FieldsCache->SetPreferenzeComponenti() > 0);
-    ShowInfo(CheckListBox->count() == 0 ? QStringLiteral("Set preferenze componenti non impostato")
-                                        : QString());
-}
-
-void TFrameZelmModelPrefComp::ImpostaSet() {
-    if (Espresse()) {
-        Dialogs().Warning(QStringLiteral(
-            "Non è possibile cambiare set se sono state espresse delle preferenze componenti"));
-        return;
-    }
-    const QStringList sets = Service()->NumeriSetPreferenze();
-    QString numero = QString::number(FieldsCache->SetPreferenzeComponenti());
-    if (!InputDialogListValue(QStringLiteral("Selezione set preferenze componenti"),
-                              QStringLiteral("Numero"), sets, numero))
-        return;
-    FieldsCache->SetSetPreferenzeComponenti(numero.toInt());
-    TZelmSetPreferenzeComponentiDataList set;
-    Service()->LoadSetPreferenze(numero.toInt(), set);
-    BuildItems(set);
-    RefreshHeader();
-}
-
-void TFrameZelmModelPrefComp::RimuoviSet() {
-    const bool ok =
-        Espresse() ? Dialogs().WarningQuestion(
-                         QStringLiteral("Rimuovere il set e tutte le preferenze componenti?"))
-                   : Dialogs().Question(QStringLiteral("Rimuovere il set preferenze componenti?"));
-    if (!ok)
-        return;
-    FieldsCache->SetSetPreferenzeComponenti(0);
-    BuildItems(TZelmSetPreferenzeComponentiDataList());
-    RefreshHeader();
 }
 
 // --- annotations --------------------------------------------------------------------------------

@@ -40,7 +40,48 @@ private:
     TTaglieOperativeDataList fTaglie;
 };
 
-class TFrameZelmModelOpz : public TFrameZelmModelControl {
+/// The panel of one of the sheet's two sets: a header with the set's number and its two
+/// buttons, and the set's lines below. Choosing or removing a set, and refusing to change one
+/// whose lines are expressed, is the same for both; the lines are rows with a description
+/// (options) or a check list (preferences).
+class TFrameZelmModelSet : public TFrameZelmModelControl {
+    Q_OBJECT
+public:
+    /// What tells the two sets apart.
+    struct TDescrittore {
+        TTipoSet tipo;
+        const char* nomePannello; ///< the panel's object name
+        const char* titolo;       ///< the header's caption, "Set …"
+        const char* campo;        ///< the sheet's column with the set's number
+        const char* nomeAzione;   ///< the object name of the button choosing the set
+        const char* righe;        ///< the lines in the messages: "opzioni lavorazioni"
+        const char* nonImpostato; ///< the panel's text without a set
+    };
+    TFrameZelmModelSet(const TDescrittore& descrittore, QWidget* parent);
+    void SetReadOnly(bool readOnly) override;
+    /// Some line is expressed: a description typed, a preference checked.
+    virtual bool Espresse() = 0;
+
+    /// Asks for a set's number among the archive's and shows its lines; refused while lines are
+    /// expressed.
+    void ImpostaSet();
+    /// Removes the set and its lines, after a question (a warning when lines are expressed).
+    void RimuoviSet();
+
+    QToolButton *ActionSet, *ActionClear;
+
+protected:
+    int NumeroSet() const;
+    /// Shows the lines of set `nSet` as new, unexpressed lines (none for 0).
+    virtual void MostraSet(int nSet) = 0;
+    virtual bool SenzaRighe() const = 0;
+    void Aggiorna();
+
+private:
+    const TDescrittore& fDescrittore;
+};
+
+class TFrameZelmModelOpz : public TFrameZelmModelSet {
     Q_OBJECT
 public:
     explicit TFrameZelmModelOpz(QWidget* parent = nullptr);
@@ -48,40 +89,39 @@ public:
     void SetReadOnly(bool readOnly) override;
     void SetContext(const TZelmModelOpzContext& from);
     std::unique_ptr<TZelmModelOpzDataList> GetData();
-    /// Some option has a description.
-    bool Espresse();
-
-    void ImpostaSet();
-    void RimuoviSet();
+    bool Espresse() override;
 
     TMemDataSet* DataSet;
     TPanelGrid* Grid;
-    QToolButton *ActionSetOpzioniLavoraz, *ActionClear;
+    QToolButton* const& ActionSetOpzioniLavoraz = ActionSet;
+
+protected:
+    void MostraSet(int nSet) override;
+    bool SenzaRighe() const override;
 
 private:
     void ShowRows(const TZelmModelOpzDataList* rows);
     void BuildRows(const TZelmSetOpzioniLavorazDataList& set);
-    void Aggiorna();
 };
 
-class TFrameZelmModelPrefComp : public TFrameZelmModelControl {
+class TFrameZelmModelPrefComp : public TFrameZelmModelSet {
     Q_OBJECT
 public:
     explicit TFrameZelmModelPrefComp(QWidget* parent = nullptr);
     void SetReadOnly(bool readOnly) override;
     void SetContext(const TZelmModelPrefCompContext& from);
     std::unique_ptr<TZelmModelPrefCompDataList> GetData() const;
-    bool Espresse() const;
-
-    void ImpostaSet();
-    void RimuoviSet();
+    bool Espresse() override;
 
     QListWidget* CheckListBox;
-    QToolButton *ActionSetPreferenzeComponenti, *ActionClear;
+    QToolButton* const& ActionSetPreferenzeComponenti = ActionSet;
+
+protected:
+    void MostraSet(int nSet) override;
+    bool SenzaRighe() const override;
 
 private:
     void BuildItems(const TZelmSetPreferenzeComponentiDataList& set);
-    void Aggiorna();
 
     TZelmSetPreferenzeComponentiDataList fSetList;
 };

@@ -489,9 +489,10 @@ void TFrameZelmModelScheda::SetContext(const TZelmModelContext& from) {
     RefreshFile();
     std::unique_ptr<TZelmModelDettContext> dett = Service()->BuildDettContext(from);
     FrameDett->SetContext(dett ? *dett : TZelmModelDettContext());
-    std::unique_ptr<TZelmModelOpzContext> opz = Service()->BuildOpzContext(from);
+    std::unique_ptr<TZelmModelOpzContext> opz = Service()->BuildSetContext<TTipoSet::Opzioni>(from);
     FrameOpz->SetContext(opz ? *opz : TZelmModelOpzContext());
-    std::unique_ptr<TZelmModelPrefCompContext> pref = Service()->BuildPrefCompContext(from);
+    std::unique_ptr<TZelmModelPrefCompContext> pref =
+        Service()->BuildSetContext<TTipoSet::Preferenze>(from);
     FramePrefComp->SetContext(pref ? *pref : TZelmModelPrefCompContext());
     FrameSto->SetData(from.Sto());
 }
