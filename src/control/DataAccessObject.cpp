@@ -26,6 +26,13 @@ void TDataAccessObject::LoadTexts(TIBSQL& sql, QStringList& to) {
     sql.Close();
 }
 
+QString TDataAccessObject::FirstText(TIBSQL& sql) {
+    sql.ExecQuery();
+    const QString text = sql.Eof() ? QString() : sql.Fields(0).AsString();
+    sql.Close();
+    return text;
+}
+
 int TDataAccessObject::NextValue(const QString& generator) {
     return GeneratorNextValue(*fDatabase, generator, 1);
 }

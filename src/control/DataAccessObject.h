@@ -64,6 +64,8 @@ protected:
     }
     /// Appends the first column of every row to `to` as text.
     void LoadTexts(TIBSQL& sql, QStringList& to);
+    /// The first column of the first row as text; "" when there is no row.
+    QString FirstText(TIBSQL& sql);
     /// Next value of `generator` (own short transaction).
     int NextValue(const QString& generator);
 

@@ -17,10 +17,7 @@ QString TTaglieOperativeDataAccess::CodicePerPrimaTaglia(const QString& taglia) 
     TIBSQL& sql = Sql(fByFirstSize,
                       {"SELECT FIRST 1 CODICE FROM TAGLIEOPERATIVE WHERE DESCRIZIONE1 = :DESC1"});
     sql.ParamByName("DESC1").SetString(taglia);
-    sql.ExecQuery();
-    const QString codice = sql.Eof() ? QString() : sql.Fields(0).AsString();
-    sql.Close();
-    return codice;
+    return FirstText(sql);
 }
 
 TZelmSetDataAccess::TZelmSetDataAccess(const char* table, QObject* owner)
@@ -65,10 +62,7 @@ QString TClientiDataAccess::CodicePerSigla(const QString& sigla) {
     TIBSQL& sql = Sql(fBySigla, {"SELECT CODICE FROM CLIENTI WHERE DESCRIZIONESINTETICA = "
                                  ":DESCRIZIONESINTETICA"});
     sql.ParamByName("DESCRIZIONESINTETICA").SetString(sigla);
-    sql.ExecQuery();
-    const QString codice = sql.Eof() ? QString() : sql.Fields(0).AsString();
-    sql.Close();
-    return codice;
+    return FirstText(sql);
 }
 
 bool TClientiDataAccess::Load(const QString& codice, TClientiData& to) {

@@ -60,6 +60,18 @@ void Synchronise(L* list, LoadFn&& loadStored, DeleteOneFn&& deleteOne, DeleteAl
     }
 }
 
+/// A variant's rows of one set, made what the context holds.
+template <TTipoSet K>
+void SalvaRigheSet(TDataAccessManager& dam, const TZelmModelContext& context, int idModel,
+                   int idVariante) {
+    auto& acc = dam.RigheSetDataAccess<K>();
+    Synchronise(
+        TSetScheda<K>::RigheDi(context),
+        [&] { return acc.LoadByVarianteModel(idModel, idVariante); },
+        [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByVarianteModel(idModel, idVariante); },
+        [&](auto& list, const auto* stored) { acc.Save(list, stored); });
+}
+
 template <typename L> bool HasRows(const L* list) {
     return list && !list->IsEmpty();
 }
@@ -442,22 +454,10 @@ void TZelmModelService::Save(TZelmModelContext& context) {
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });
         });
     });
-    Step("Errore interno durante il salvataggio delle opzioni scheda", [&] {
-        auto& acc = dam.ZelmModelOpzDataAccess();
-        Synchronise(
-            context.Opz(), [&] { return acc.LoadByVarianteModel(idModel, idVariante); },
-            [&](int id) { acc.Delete(id); },
-            [&] { acc.DeleteByVarianteModel(idModel, idVariante); },
-            [&](auto& list, const auto* stored) { acc.Save(list, stored); });
-    });
-    Step("Errore interno durante il salvataggio delle preferenze componenti scheda", [&] {
-        auto& acc = dam.ZelmModelPrefCompDataAccess();
-        Synchronise(
-            context.PrefComp(), [&] { return acc.LoadByVarianteModel(idModel, idVariante); },
-            [&](int id) { acc.Delete(id); },
-            [&] { acc.DeleteByVarianteModel(idModel, idVariante); },
-            [&](auto& list, const auto* stored) { acc.Save(list, stored); });
-    });
+    Step("Errore interno durante il salvataggio delle opzioni scheda",
+         [&] { SalvaRigheSet<TTipoSet::Opzioni>(dam, context, idModel, idVariante); });
+    Step("Errore interno durante il salvataggio delle preferenze componenti scheda",
+         [&] { SalvaRigheSet<TTipoSet::Preferenze>(dam, context, idModel, idVariante); });
     Step("Errore interno durante il salvataggio delle annotazioni scheda", [&] {
         ModelRows([&] {
             auto& acc = dam.ZelmModelStoDataAccess();
