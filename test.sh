@@ -33,7 +33,10 @@ address,undefined | undefined,address)
 thread)
   dir=build-tsan
   cmake --preset tsan >/dev/null
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/sanitizers/tsan.supp"
+  # No lock-order check: the embedded Firebird engine holds more locks at once than the
+  # detector can track (it stops the process with a CHECK failure in sanitizer_deadlock_detector),
+  # and every cycle it reported was inside the engine or its client library.
+  export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$root/scripts/sanitizers/tsan.supp"
   ;;
 *) echo "--sanitize: address,undefined oppure thread" >&2; exit 2 ;;
 esac
