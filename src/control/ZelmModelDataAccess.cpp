@@ -4,43 +4,6 @@
 #include "framework/db/DatabaseError.h"
 #include "framework/db/IBTransaction.h"
 
-namespace {
-/// The record's columns bound to the parameters the statement has: a statement that writes
-/// fewer columns than the record holds takes only its own.
-class TParametriPresenti : public TStatementRow {
-public:
-    explicit TParametriPresenti(TIBSQL& sql) : TStatementRow(sql), fSql(sql) {}
-    void SetNull(const char* name) override {
-        if (Ha(name))
-            TStatementRow::SetNull(name);
-    }
-    void SetInteger(const char* name, int value) override {
-        if (Ha(name))
-            TStatementRow::SetInteger(name, value);
-    }
-    void SetString(const char* name, const QString& value) override {
-        if (Ha(name))
-            TStatementRow::SetString(name, value);
-    }
-    void SetFloat(const char* name, double value) override {
-        if (Ha(name))
-            TStatementRow::SetFloat(name, value);
-    }
-    void SetDate(const char* name, const QDate& value) override {
-        if (Ha(name))
-            TStatementRow::SetDate(name, value);
-    }
-    void SetDateTime(const char* name, const QDateTime& value) override {
-        if (Ha(name))
-            TStatementRow::SetDateTime(name, value);
-    }
-
-private:
-    bool Ha(const char* name) const { return fSql.HasParam(QLatin1StringView(name)); }
-    TIBSQL& fSql;
-};
-} // namespace
-
 bool TZelmModelDataAccess::Load(int id, TZelmModelData& to) {
     TIBSQL& sql = Sql(fSelect, {"SELECT * FROM ZELMMODEL WHERE ID=:ID"});
     sql.ParamByName("ID").SetInteger(id);
@@ -153,31 +116,8 @@ int TZelmModelDataAccess::CountModel(int idModel) {
 }
 
 void TZelmModelDataAccess::InserisciImportata(const TZelmModelData& data) {
-    TIBSQL& sql = Sql(
-        fInsertImport,
-        {"INSERT INTO ZELMMODEL (",
-         "  ID, IDMODEL, IDVARIANTE, DATAVARIANTE, QRCODE, CODICECLIENTE, SIGLACLIENTE, "
-         "LAVORAZIONE, CODICE, FORMA, TACCO,",
-         "  PLATO, DATA, STAGIONE, TIPO, MODOLAVORAZIONE, MODELLO, LINEA, SETOPZIONILAVORAZ,",
-         "  SETPREFERENZECOMPONENTI, INDUSTRIALIZZATORE, DATAPROTOTIPO, DATACONFERMAPROTOTIPO, "
-         "DATACAMPIONE,",
-         "  DATACONFERMACAMPIONE, DATASFILATA, DATACONFERMASFILATA, DATATESTADISERIE, "
-         "DATACONFERMATESTADISERIE,",
-         "  DATACONFERMAPRODUZIONE, NOTEVARIE, NOTECUOIO, NOTECAMP, STATUSSCHEDA, NOMEFILE, "
-         "PERCORSOFILE",
-         ") VALUES (",
-         "  :ID, :IDMODEL, :IDVARIANTE, :DATAVARIANTE, :QRCODE, :CODICECLIENTE, :SIGLACLIENTE, "
-         ":LAVORAZIONE, :CODICE, :FORMA, :TACCO,",
-         "  :PLATO, :DATA, :STAGIONE, :TIPO, :MODOLAVORAZIONE, :MODELLO, :LINEA, "
-         ":SETOPZIONILAVORAZ,",
-         "  :SETPREFERENZECOMPONENTI, :INDUSTRIALIZZATORE, :DATAPROTOTIPO, :DATACONFERMAPROTOTIPO, "
-         ":DATACAMPIONE,",
-         "  :DATACONFERMACAMPIONE, :DATASFILATA, :DATACONFERMASFILATA, :DATATESTADISERIE, "
-         ":DATACONFERMATESTADISERIE,",
-         "  :DATACONFERMAPRODUZIONE, :NOTEVARIE, :NOTECUOIO, :NOTECAMP, :STATUSSCHEDA, :NOMEFILE, "
-         ":PERCORSOFILE",
-         ")"});
-    TParametriPresenti row(sql);
+    TIBSQL& sql = Sql(fInsertImport, InsertLines("ZELMMODEL", TZelmModelData::Columns()));
+    TStatementRow row(sql);
     data.AssignTo(row);
     sql.ExecQuery();
 }
@@ -189,10 +129,12 @@ void TZelmModelDataAccess::ImpostaTagliaOperativa(int id, const QString& codice)
     sql.ExecQuery();
 }
 
-void TZelmModelDataAccess::ImpostaSet(int id, TSetScheda set, int nSet) {
-    const char* column = set == SetOpzioni ? "SETOPZIONILAVORAZ" : "SETPREFERENZECOMPONENTI";
-    TIBSQL& sql = Sql(fSet[set], {QStringLiteral("UPDATE ZELMMODEL SET %1 = :NSET WHERE ID = :ID")
-                                      .arg(QLatin1String(column))});
+void TZelmModelDataAccess::ImpostaSet(int id, TTipoSet tipo, int nSet) {
+    const bool opzioni = tipo == TTipoSet::Opzioni;
+    const char* column = opzioni ? "SETOPZIONILAVORAZ" : "SETPREFERENZECOMPONENTI";
+    TIBSQL& sql =
+        Sql(fSet[opzioni ? 0 : 1], {QStringLiteral("UPDATE ZELMMODEL SET %1 = :NSET WHERE ID = :ID")
+                                        .arg(QLatin1String(column))});
     sql.ParamByName("NSET").SetInteger(nSet);
     sql.ParamByName("ID").SetInteger(id);
     sql.ExecQuery();

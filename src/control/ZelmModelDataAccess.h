@@ -32,13 +32,12 @@ public:
     /// The highest variant number of the model stored by anyone, -1 when none.
     int CommittedMaxVariante(int idModel);
 
-    /// A sheet imported from a workbook, written as the import writes it: every column but the
-    /// size range and the two sets, which ImpostaTagliaOperativa and ImpostaSet write once the
-    /// archive has given them.
+    /// A sheet imported from a workbook, inserted as it stands (no identifier, number or status
+    /// filled in); its size range and sets follow by ImpostaTagliaOperativa and ImpostaSet once
+    /// the archive has given them.
     void InserisciImportata(const TZelmModelData& data);
     void ImpostaTagliaOperativa(int id, const QString& codice);
-    enum TSetScheda { SetOpzioni, SetPreferenze };
-    void ImpostaSet(int id, TSetScheda set, int nSet);
+    void ImpostaSet(int id, TTipoSet tipo, int nSet);
     /// How many sheets were imported from the workbook `nome` of the folder `percorso`.
     int ContaImportate(const QString& nome, const QString& percorso);
 

@@ -453,7 +453,7 @@ QString TImportXls::Archivia(const TSchedaXls& letta) {
         throw EZavoError(QStringLiteral("Nessun Set Opzioni trovato."));
     Passo(
         QStringLiteral("Errore durante l'aggiornamento del Set Opzioni (NSET: %1): ").arg(*opzioni),
-        [&] { schede.ImpostaSet(id, TZelmModelDataAccess::SetOpzioni, *opzioni); });
+        [&] { schede.ImpostaSet(id, TTipoSet::Opzioni, *opzioni); });
     for (const auto& o : *mappata.Contesto->Opz())
         o->SetIdOpzione(*opzioni);
     SalvaRighe(
@@ -473,7 +473,7 @@ QString TImportXls::Archivia(const TSchedaXls& letta) {
             QStringLiteral("Nessun Set Preferenze Componenti trovato per le etichette fornite."));
     Passo(QStringLiteral("Errore aggiornamento Set Preferenze Componenti (NSET: %1): ")
               .arg(*preferenze),
-          [&] { schede.ImpostaSet(id, TZelmModelDataAccess::SetPreferenze, *preferenze); });
+          [&] { schede.ImpostaSet(id, TTipoSet::Preferenze, *preferenze); });
     for (const auto& p : *mappata.Contesto->PrefComp())
         p->SetIdOpzione(*preferenze);
     SalvaRighe(fScritture->ZelmModelPrefCompDataAccess(), *mappata.Contesto->PrefComp(), idModel,

@@ -50,9 +50,6 @@ public:
     TZelmModelDettContext() : TContext(3) {}
 };
 
-/// The two sets of labels a sheet refers to: processing options and component preferences.
-enum class TTipoSet { Opzioni, Preferenze };
-
 /// What each set kind is made of: the sheet's rows, the set's labels, the sheet's column with
 /// the set's number, and where a sheet's context keeps them.
 template <TTipoSet K> struct TSetScheda;
@@ -60,7 +57,6 @@ template <> struct TSetScheda<TTipoSet::Opzioni> {
     using Righe = TZelmModelOpzDataList;
     using Set = TZelmSetOpzioniLavorazDataList;
     static int Numero(const TZelmModelData& m) { return m.SetOpzioniLavoraz(); }
-    static void SetNumero(TZelmModelData& m, int n) { m.SetSetOpzioniLavoraz(n); }
     static Righe* RigheDi(const TZelmModelContext& c) { return c.Opz(); }
     static Set* SetDi(const TZelmModelContext& c) { return c.SetOpzioniLavoraz(); }
 };
@@ -68,7 +64,6 @@ template <> struct TSetScheda<TTipoSet::Preferenze> {
     using Righe = TZelmModelPrefCompDataList;
     using Set = TZelmSetPreferenzeComponentiDataList;
     static int Numero(const TZelmModelData& m) { return m.SetPreferenzeComponenti(); }
-    static void SetNumero(TZelmModelData& m, int n) { m.SetSetPreferenzeComponenti(n); }
     static Righe* RigheDi(const TZelmModelContext& c) { return c.PrefComp(); }
     static Set* SetDi(const TZelmModelContext& c) { return c.SetPreferenzeComponenti(); }
 };

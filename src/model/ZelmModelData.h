@@ -9,6 +9,9 @@ class TMemDataSet;
 
 enum TStatusScheda { sInPreparazione, sRilasciataC, sRilasciataP, sSospesa };
 
+/// The two sets of labels a sheet refers to: processing options and component preferences.
+enum class TTipoSet { Opzioni, Preferenze };
+
 /// A column of ZELMMODEL as every program sees it: its kind, how many characters a text holds
 /// (0: a note, unlimited), whether an integer 0 is stored as NULL, and its Italian title (the
 /// search list, the sheet lookup, the board).

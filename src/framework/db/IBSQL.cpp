@@ -682,11 +682,6 @@ TSqlParam& TIBSQL::ParamByName(QLatin1StringView name) {
     return *fParams[i];
 }
 
-bool TIBSQL::HasParam(QLatin1StringView name) {
-    Prepare();
-    return FindParam(name) >= 0;
-}
-
 TSqlParam& TIBSQL::Params(int index) {
     Prepare();
     if (index < 0 || index >= ParamCount())

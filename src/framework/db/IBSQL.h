@@ -149,8 +149,7 @@ public:
     TSqlParam& ParamByName(QStringView name);
     TSqlParam& ParamByName(const char* name) { return ParamByName(QLatin1StringView(name)); }
     TSqlParam& ParamByName(QLatin1StringView name);
-    /// Whether the statement (prepared first) has a parameter of this name.
-    bool HasParam(QLatin1StringView name);
+    bool HasParam(QStringView name) const { return FindParam(name) >= 0; }
     int ParamCount() const { return static_cast<int>(fParams.size()); }
     TSqlParam& Params(int index);
 

@@ -286,6 +286,13 @@ int TFrameZelmModelSet::NumeroSet() const {
                                                   : FieldsCache->SetPreferenzeComponenti();
 }
 
+void TFrameZelmModelSet::SetNumeroSet(int nSet) {
+    if (fDescrittore.tipo == TTipoSet::Opzioni)
+        FieldsCache->SetSetOpzioniLavoraz(nSet);
+    else
+        FieldsCache->SetSetPreferenzeComponenti(nSet);
+}
+
 void TFrameZelmModelSet::SetReadOnly(bool readOnly) {
     TFrameZelmModelControl::SetReadOnly(readOnly);
     Aggiorna();
@@ -311,10 +318,7 @@ void TFrameZelmModelSet::ImpostaSet() {
     if (!InputDialogListValue(ConTitolo("Selezione", fDescrittore.titolo), QStringLiteral("Numero"),
                               sets, numero))
         return;
-    if (fDescrittore.tipo == TTipoSet::Opzioni)
-        FieldsCache->SetSetOpzioniLavoraz(numero.toInt());
-    else
-        FieldsCache->SetSetPreferenzeComponenti(numero.toInt());
+    SetNumeroSet(numero.toInt());
     MostraSet(numero.toInt());
     RefreshHeader();
 }
@@ -327,10 +331,7 @@ void TFrameZelmModelSet::RimuoviSet() {
                         : Dialogs().Question(QStringLiteral("Rimuovere il set %1?").arg(righe));
     if (!ok)
         return;
-    if (fDescrittore.tipo == TTipoSet::Opzioni)
-        FieldsCache->SetSetOpzioniLavoraz(0);
-    else
-        FieldsCache->SetSetPreferenzeComponenti(0);
+    SetNumeroSet(0);
     MostraSet(0);
     RefreshHeader();
 }

@@ -72,6 +72,7 @@ public:
 
 protected:
     int NumeroSet() const;
+    void SetNumeroSet(int nSet);
     /// Shows the lines of set `nSet` as new, unexpressed lines (none for 0).
     virtual void MostraSet(int nSet) = 0;
     virtual bool SenzaRighe() const = 0;
