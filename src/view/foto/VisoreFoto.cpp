@@ -1,5 +1,6 @@
 #include "VisoreFoto.h"
 
+#include "framework/core/Consegna.h"
 #include "framework/core/DataBreve.h"
 #include "framework/core/SlotGuard.h"
 
@@ -195,7 +196,7 @@ TFormVisoreFoto::~TFormVisoreFoto() {
     fFine->store(true);
     for (QThreadPool* pool : {fLettori.get(), fGrande.get()}) {
         pool->clear();
-        pool->waitForDone();
+        zelm::AttendiPool(*pool);
     }
 }
 
@@ -225,7 +226,7 @@ void TFormVisoreFoto::CaricaMiniature() {
         const QString miniatura = fFoto[static_cast<size_t>(i)].miniatura;
         const QString file = fFoto[static_cast<size_t>(i)].file;
         std::shared_ptr<std::atomic<bool>> fine = fFine;
-        fLettori->start([this, i, miniatura, file, fine] {
+        zelm::AvviaInPool(*fLettori, [this, i, miniatura, file, fine] {
             if (fine->load())
                 return;
             QString errore;
@@ -234,24 +235,21 @@ void TFormVisoreFoto::CaricaMiniature() {
                 image = Leggi(file, errore, kMiniatura);
             if (fine->load())
                 return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, i, image] {
-                    if (QListWidgetItem* item = Striscia->item(i); item && !image.isNull()) {
-                        // The chosen thumbnail keeps its colours: the selection shows around
-                        // it, not tinted over it.
-                        const QPixmap pixmap = QPixmap::fromImage(image);
-                        QIcon icon(pixmap);
-                        icon.addPixmap(pixmap, QIcon::Selected);
-                        item->setIcon(icon);
-                    }
-                    ++fMiniatureLette;
-                    emit MiniaturaLetta(i);
-                    // The large picture waits for the first screen of thumbnails.
-                    if (fInAttesa >= 0 && fMiniatureLette >= PrimaSchermata())
-                        CaricaGrande(std::exchange(fInAttesa, -1));
-                },
-                Qt::QueuedConnection);
+            zelm::ConsegnaA(this, [this, i, image] {
+                if (QListWidgetItem* item = Striscia->item(i); item && !image.isNull()) {
+                    // The chosen thumbnail keeps its colours: the selection shows around
+                    // it, not tinted over it.
+                    const QPixmap pixmap = QPixmap::fromImage(image);
+                    QIcon icon(pixmap);
+                    icon.addPixmap(pixmap, QIcon::Selected);
+                    item->setIcon(icon);
+                }
+                ++fMiniatureLette;
+                emit MiniaturaLetta(i);
+                // The large picture waits for the first screen of thumbnails.
+                if (fInAttesa >= 0 && fMiniatureLette >= PrimaSchermata())
+                    CaricaGrande(std::exchange(fInAttesa, -1));
+            });
         });
     }
 }
@@ -276,20 +274,17 @@ void TFormVisoreFoto::CaricaGrande(int index) {
     const unsigned generation = ++fGenerazione;
     const QString file = fFoto[static_cast<size_t>(index)].file;
     std::shared_ptr<std::atomic<bool>> fine = fFine;
-    fGrande->start([this, generation, file, fine] {
+    zelm::AvviaInPool(*fGrande, [this, generation, file, fine] {
         if (fine->load())
             return;
         QString errore;
         const QImage image = Leggi(file, errore);
         if (fine->load())
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, image, errore] {
-                if (generation == fGenerazione)
-                    Vista->SetImmagine(image, errore);
-            },
-            Qt::QueuedConnection);
+        zelm::ConsegnaA(this, [this, generation, image, errore] {
+            if (generation == fGenerazione)
+                Vista->SetImmagine(image, errore);
+        });
     });
 }
 

@@ -1,0 +1,59 @@
+#include "Consegna.h"
+
+#include <QThreadPool>
+
+#if defined(__SANITIZE_THREAD__)
+#define ZELM_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZELM_TSAN 1
+#endif
+#endif
+
+#ifdef ZELM_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+namespace {
+#ifdef ZELM_TSAN
+// One point every hand-over passes: a sender releases on it, a receiver acquires from it.
+char gConsegna;
+void Rilascia() {
+    __tsan_release(&gConsegna);
+}
+void Acquisisci() {
+    __tsan_acquire(&gConsegna);
+}
+#else
+void Rilascia() {}
+void Acquisisci() {}
+#endif
+} // namespace
+
+namespace zelm {
+void AvviaInPool(QThreadPool& pool, std::function<void()> lavoro) {
+    Rilascia();
+    pool.start([lavoro = std::move(lavoro)] {
+        Acquisisci();
+        lavoro();
+        Rilascia();
+    });
+}
+
+void ConsegnaA(QObject* destinatario, std::function<void()> lavoro) {
+    Rilascia();
+    QMetaObject::invokeMethod(
+        destinatario,
+        [lavoro = std::move(lavoro)] {
+            Acquisisci();
+            lavoro();
+        },
+        Qt::QueuedConnection);
+}
+
+void AttendiPool(QThreadPool& pool) {
+    pool.waitForDone();
+    Acquisisci();
+}
+} // namespace zelm
