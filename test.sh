@@ -35,8 +35,9 @@ thread)
   cmake --preset tsan >/dev/null
   # No lock-order check: the embedded Firebird engine holds more locks at once than the
   # detector can track (it stops the process with a CHECK failure in sanitizer_deadlock_detector),
-  # and every cycle it reported was inside the engine or its client library.
-  export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$root/scripts/sanitizers/tsan.supp"
+  # and every cycle it reported was inside the engine or its client library. A child process
+  # (the server restarts) may start threads after fork: the tool would end it, not check it.
+  export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:die_after_fork=0:suppressions=$root/scripts/sanitizers/tsan.supp"
   ;;
 *) echo "--sanitize: address,undefined oppure thread" >&2; exit 2 ;;
 esac
