@@ -1,6 +1,7 @@
 #include "CalendarioForm.h"
 
 #include "framework/core/Dialogs.h"
+#include "framework/core/ScopeExit.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/core/ZavoError.h"
 #include "framework/grid/ZavoGrid.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -257,40 +259,58 @@ void DisegnaIntestazioneTitoli(QPainter& p, const QRectF& r, const std::array<do
     p.setFont(f);
 }
 
-/// The legend on one line from `origine`: what each mark and colour means.
-void DisegnaLegenda(QPainter& p, QPointF origine, double m) {
-    const QFontMetricsF fm(p.font(), p.device());
+/// The legend on one line from `origine`: what each mark and colour means. Without a painter it
+/// only measures; the width it takes either way.
+double Legenda(QPainter* p, const QFontMetricsF& fm, QPointF origine, double m) {
+    // The marks leave their pen and brush behind: the caller's are given back.
+    if (p)
+        p->save();
+    const TScopeExit ripristina([p] {
+        if (p)
+            p->restore();
+    });
     double x = origine.x();
     const double y = origine.y();
     const auto voce = [&](const QString& testo) {
-        p.setPen(Qt::black);
-        p.drawText(QPointF(x, y + fm.ascent() / 2 - 1), testo);
+        if (p) {
+            p->setPen(Qt::black);
+            p->drawText(QPointF(x, y + fm.ascent() / 2 - 1), testo);
+        }
         x += fm.horizontalAdvance(testo) + m * 2;
     };
+    const auto segno = [&](const QColor& c, bool pieno, bool rombo, const QColor& bordo) {
+        if (p)
+            Segno(*p, {x + m / 2, y}, m, c, pieno, rombo, bordo);
+        x += m * 1.6;
+    };
     for (int t = 0; t < kTappe; ++t) {
-        p.fillRect(QRectF(x, y - m / 2, m, m), ColoreTappa(static_cast<TTappa>(t)));
+        if (p)
+            p->fillRect(QRectF(x, y - m / 2, m, m), ColoreTappa(static_cast<TTappa>(t)));
         x += m * 1.5;
         voce(NomeTappa(static_cast<TTappa>(t)));
     }
     x += m;
     const QColor c = ColoreTappa(TTappa::Campione);
-    Segno(p, {x + m / 2, y}, m, c, false, false, c);
-    x += m * 1.6;
+    segno(c, false, false, c);
     voce(QStringLiteral("prevista"));
-    Segno(p, {x + m / 2, y}, m, c, true, false, c.darker(130));
-    x += m * 1.6;
+    segno(c, true, false, c.darker(130));
     voce(QStringLiteral("confermata"));
-    Segno(p, {x + m / 2, y}, m, c, false, false, kRitardo);
-    x += m * 1.6;
+    segno(c, false, false, kRitardo);
     voce(QStringLiteral("in ritardo (non confermata)"));
-    Segno(p, {x + m / 2, y}, m, ColoreTappa(TTappa::Produzione), true, true,
-          ColoreTappa(TTappa::Produzione));
-    x += m * 1.6;
+    const QColor produzione = ColoreTappa(TTappa::Produzione);
+    segno(produzione, true, true, produzione);
     voce(QStringLiteral("conferma produzione"));
-    p.setPen(QPen(kOggiColore, 2));
-    p.drawLine(QPointF(x + m / 2, y - m), QPointF(x + m / 2, y + m));
+    if (p) {
+        p->setPen(QPen(kOggiColore, 2));
+        p->drawLine(QPointF(x + m / 2, y - m), QPointF(x + m / 2, y + m));
+    }
     x += m * 1.6;
     voce(QStringLiteral("oggi"));
+    return x - origine.x();
+}
+
+void DisegnaLegenda(QPainter& p, QPointF origine, double m) {
+    Legenda(&p, QFontMetricsF(p.font(), p.device()), origine, m);
 }
 
 /// "■ Prototipo: 3 confermate, 1 in ritardo, 2 da venire" in rich text, the late in red.
@@ -819,18 +839,39 @@ QPageLayout Pagina(const QString& carta) {
 }
 } // namespace
 
+namespace {
+/// A proportional face whatever the machine has: a family name that is not there resolves to
+/// fontconfig's nearest, which may be a monospaced face too wide for the page's lines.
+QFont CarattereStampa() {
+    const QStringList famiglie = QFontDatabase::families();
+    for (const char* f : {"DejaVu Sans", "Liberation Sans", "Carlito"})
+        if (famiglie.contains(QLatin1String(f)))
+            return QFont(QString::fromLatin1(f));
+    QFont generico;
+    generico.setStyleHint(QFont::SansSerif);
+    return generico;
+}
+} // namespace
+
 int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
     QPainter p;
     if (!p.begin(&device))
         throw EZavoError(QStringLiteral("Impossibile avviare la stampa"));
     const double mm = device.logicalDpiX() / 25.4;
     const double w = device.width(), h = device.height();
-    QFont base(QStringLiteral("Sans Serif"));
+    QFont base = CarattereStampa();
     base.setPointSizeF(7);
     QFont titolo = base;
     titolo.setPointSizeF(12);
     titolo.setBold(true);
-    const double alto = 15 * mm, piede = 7 * mm, asse = 9 * mm, riga = 5 * mm;
+    // The legend and the page number share the foot's line when the legend leaves room for the
+    // number; otherwise the legend has a line of its own above it.
+    const QFontMetricsF fm(base, &device);
+    const double marca = 2.5 * mm;
+    const double numero = fm.horizontalAdvance(QStringLiteral("Pagina 9999 di 9999")) + 3 * mm;
+    const bool legendaSola = Legenda(nullptr, fm, {}, marca) > w - numero;
+    const double alto = 15 * mm, asse = 9 * mm, riga = 5 * mm;
+    const double piede = legendaSola ? 12 * mm : 7 * mm;
     const double intestazione = 75 * mm;
     const int perPagina = std::max(1, static_cast<int>((h - alto - asse - piede) / riga));
     const int n = static_cast<int>(fRighe.size());
@@ -915,10 +956,13 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
         }
         p.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0));
         p.drawLine(QPointF(intestazione, alto), QPointF(intestazione, corpo.bottom()));
+        p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(0, alto, w, asse + quante * riga));
-        DisegnaLegenda(p, QPointF(0, h - piede / 2), 2.5 * mm);
+        p.setFont(base);
+        DisegnaLegenda(p, QPointF(0, legendaSola ? h - piede + 3.5 * mm : h - piede / 2), marca);
         p.setPen(Qt::black);
-        p.drawText(QRectF(0, h - piede, w, piede), Qt::AlignRight | Qt::AlignVCenter,
+        const double rigaNumero = legendaSola ? 5 * mm : piede;
+        p.drawText(QRectF(0, h - rigaNumero, w, rigaNumero), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("Pagina %1 di %2").arg(pg + 1).arg(pagine));
     }
     p.end();

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +28,24 @@ QString PdfText(const QString& pdf) {
     // The PDF keeps the font's ligatures ("ﬁ"): read as the letters they join.
     return QString::fromUtf8(text.readAllStandardOutput())
         .replace(QChar(0xFB01), QStringLiteral("fi"));
+}
+
+/// The share of page `n` of `pdf` that is not paper (read at a low resolution, in grey).
+double Inchiostro(const QString& pdf, int n) {
+    QProcess ppm;
+    const QString pagina = QString::number(n);
+    ppm.start(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-f"), pagina, QStringLiteral("-l"), pagina, QStringLiteral("-r"),
+               QStringLiteral("20"), QStringLiteral("-gray"), pdf});
+    ppm.waitForFinished(30000);
+    QImage img;
+    if (!img.loadFromData(ppm.readAllStandardOutput(), "PGM"))
+        return -1;
+    qint64 scuri = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            scuri += qGray(img.pixel(x, y)) < 200;
+    return double(scuri) / (double(img.width()) * img.height());
 }
 
 void SaveShot(QWidget& widget, const QString& name) {
@@ -230,6 +249,12 @@ TEST_P(Calendario, ASeasonOf300SheetsPrintsOverSeveralPages) {
     EXPECT_TRUE(text.contains(QStringLiteral("STG-001")));
     EXPECT_TRUE(text.contains(QStringLiteral("STG-300")));
     EXPECT_TRUE(text.contains(QStringLiteral("Pagina 2 di"))) << text.left(2000).toStdString();
+    // Every page is mostly paper: nothing of one page's drawing fills the next one's rows.
+    for (int pagina : {1, 2, 3}) {
+        const double inchiostro = Inchiostro(pdf, pagina);
+        EXPECT_GE(inchiostro, 0) << "pagina " << pagina;
+        EXPECT_LT(inchiostro, 0.25) << "pagina " << pagina;
+    }
     // A3 holds more rows a page than A4.
     const auto pagine = [&] {
         const int at = text.indexOf(QStringLiteral("Pagina 1 di "));
