@@ -1,11 +1,6 @@
 #include "IBSQL.h"
-#include <QElapsedTimer>
-#include <QRegularExpression>
-#include <atomic>
 
-#include "framework/core/Log.h"
-#include "framework/core/ScopeExit.h"
-
+#include "ConversioneValori.h"
 #include "FbClient.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
@@ -24,142 +19,7 @@
 
 using namespace Firebird;
 
-namespace {
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
-qint64 Pow10(int n) {
-    qint64 r = 1;
-    while (n-- > 0)
-        r *= 10;
-    return r;
-}
-
-QString ScaledToString(qint64 value, int scale) {
-    if (scale >= 0)
-        return QString::number(value * Pow10(scale));
-    const qint64 p = Pow10(-scale);
-    const bool negative = value < 0;
-    const quint64 abs = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-    QString frac = QString::number(abs % p).rightJustified(-scale, '0');
-    return (negative ? "-" : "") + QString::number(abs / p) + '.' + frac;
-}
-
-[[noreturn]] void ConversionError(const QString& name, const QString& what) {
-    throw EDatabaseError(QStringLiteral("Conversione non valida per %1: %2").arg(name, what), {});
-}
-
-double ParseNumber(const QString& name, const QString& text) {
-    QString t = text.trimmed();
-    t.replace(',', '.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        ConversionError(name, QStringLiteral("\"%1\" non è un numero").arg(text));
-    return v;
-}
-
-QDateTime ParseDateTime(const QString& name, const QString& text) {
-    const QString t = text.trimmed();
-    for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd HH:mm:ss",
-                          "yyyy-MM-ddTHH:mm:ss"}) {
-        const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-        if (dt.isValid())
-            return dt;
-    }
-    for (const char* f : {"dd/MM/yyyy", "yyyy-MM-dd", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    ConversionError(name, QStringLiteral("\"%1\" non è una data").arg(text));
-}
-
-struct ValueView {
-    const QString& name;
-    const TSqlValue& v;
-
-    QString Text() const {
-        return std::visit(
-            [&](const auto& x) -> QString {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    return QString();
-                else if constexpr (std::is_same_v<T, qint64>)
-                    return QString::number(x);
-                else if constexpr (std::is_same_v<T, double>)
-                    return QString::number(x, 'g', 17);
-                else if constexpr (std::is_same_v<T, QString>)
-                    return x;
-                else if constexpr (std::is_same_v<T, QDate>)
-                    return x.toString(kDateFormat);
-                else if constexpr (std::is_same_v<T, QTime>)
-                    return x.toString(QStringLiteral("HH:mm:ss"));
-                else if constexpr (std::is_same_v<T, QDateTime>)
-                    return x.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-                else
-                    return x ? QStringLiteral("1") : QStringLiteral("0");
-            },
-            v);
-    }
-    double Number() const {
-        if (auto p = std::get_if<qint64>(&v))
-            return static_cast<double>(*p);
-        if (auto p = std::get_if<double>(&v))
-            return *p;
-        if (auto p = std::get_if<bool>(&v))
-            return *p ? 1 : 0;
-        if (auto p = std::get_if<QString>(&v))
-            return ParseNumber(name, *p);
-        ConversionError(name, QStringLiteral("valore non numerico"));
-    }
-    qint64 Scaled(int scale) const {
-        if (auto p = std::get_if<qint64>(&v); p && scale <= 0)
-            return *p * Pow10(-scale);
-        if (auto p = std::get_if<bool>(&v))
-            return *p ? Pow10(-scale) : 0;
-        return std::llround(Number() * std::pow(10.0, -scale));
-    }
-    QDateTime DateTime() const {
-        if (auto p = std::get_if<QDateTime>(&v))
-            return *p;
-        if (auto p = std::get_if<QDate>(&v))
-            return QDateTime(*p, QTime(0, 0));
-        if (auto p = std::get_if<QString>(&v))
-            return ParseDateTime(name, *p);
-        ConversionError(name, QStringLiteral("valore non di tipo data"));
-    }
-    QTime Time() const {
-        if (auto p = std::get_if<QTime>(&v))
-            return *p;
-        if (auto p = std::get_if<QString>(&v)) {
-            const QTime t = QTime::fromString(p->trimmed(), QStringLiteral("HH:mm:ss"));
-            if (t.isValid())
-                return t;
-        }
-        return DateTime().time();
-    }
-};
-
-// Firebird keeps a date as the days since 17 November 1858 (Julian day 2400001) and a time as
-// ten-thousandths of a second since midnight. Converted here by arithmetic: the client's own
-// routines go through the C library's local-time code, which reads /etc/localtime on every
-// call, once per fetched date.
-constexpr qint64 kJulianDayOfZero = 2400001;
-constexpr unsigned kTicksPerSecond = 10000;
-
-ISC_DATE EncodeDate(const QDate& d) {
-    return static_cast<ISC_DATE>(d.toJulianDay() - kJulianDayOfZero);
-}
-ISC_TIME EncodeTime(const QTime& t) {
-    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * (kTicksPerSecond / 1000);
-}
-QDate DecodeDate(ISC_DATE d) {
-    return QDate::fromJulianDay(d + kJulianDayOfZero);
-}
-QTime DecodeTime(ISC_TIME t) {
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / (kTicksPerSecond / 1000)));
-}
-} // namespace
+namespace cv = ConversioneValori;
 
 // ---------------------------------------------------------------------------------------------
 int TFieldInfo::Size() const {
@@ -188,38 +48,7 @@ void TSqlParam::SetDateTime(const QDateTime& v) {
 }
 
 void TSqlParam::SetVariant(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        Clear();
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-        fValue = v.toLongLong();
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        fValue = v.toDouble();
-        break;
-    case QMetaType::Bool:
-        fValue = v.toBool();
-        break;
-    case QMetaType::QDate:
-        SetDate(v.toDate());
-        break;
-    case QMetaType::QTime:
-        SetTime(v.toTime());
-        break;
-    case QMetaType::QDateTime:
-        SetDateTime(v.toDateTime());
-        break;
-    default:
-        fValue = v.toString();
-    }
+    fValue = cv::ValoreDaVariante(v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,105 +129,41 @@ QString TSqlField::AsString() const {
         const QByteArray bytes = AsUtf8();
         return fOwner->fDatabase->Decode(bytes.constData(), bytes.size());
     }
-    case SqlType::Short:
-        return ScaledToString(*reinterpret_cast<const short*>(p), fi.scale);
-    case SqlType::Long:
-        return ScaledToString(*reinterpret_cast<const int*>(p), fi.scale);
-    case SqlType::Int64:
-        return ScaledToString(*reinterpret_cast<const qint64*>(p), fi.scale);
-    case SqlType::Float:
-    case SqlType::Double:
-    case SqlType::DFloat:
-        return QString::number(AsDouble(), 'g', 15);
-    case SqlType::Date:
-        return AsDate().toString(kDateFormat);
-    case SqlType::Time:
-        return AsTime().toString(QStringLiteral("HH:mm:ss"));
-    case SqlType::Timestamp:
-        return AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case SqlType::Boolean:
-        return *p ? QStringLiteral("True") : QStringLiteral("False");
     default:
-        return QString();
+        return cv::Testo(fi, p);
     }
 }
 
 qint64 TSqlField::AsInt64() const {
     if (IsNull())
         return 0;
-    const TFieldInfo& fi = Info();
-    const unsigned char* p = Data();
-    qint64 raw = 0;
-    switch (fi.sqlType) {
-    case SqlType::Short:
-        raw = *reinterpret_cast<const short*>(p);
-        break;
-    case SqlType::Long:
-        raw = *reinterpret_cast<const int*>(p);
-        break;
-    case SqlType::Int64:
-        raw = *reinterpret_cast<const qint64*>(p);
-        break;
-    case SqlType::Boolean:
-        return *p ? 1 : 0;
-    default:
-        return std::llround(AsDouble());
-    }
-    if (fi.scale < 0)
-        return std::llround(static_cast<double>(raw) / static_cast<double>(Pow10(-fi.scale)));
-    return raw * Pow10(fi.scale);
+    if (const std::optional<qint64> v = cv::Intero(Info(), Data()))
+        return *v;
+    return std::llround(AsDouble());
 }
 
 double TSqlField::AsDouble() const {
     if (IsNull())
         return 0;
     const TFieldInfo& fi = Info();
-    const unsigned char* p = Data();
-    switch (fi.sqlType) {
-    case SqlType::Float:
-        return *reinterpret_cast<const float*>(p);
-    case SqlType::Double:
-    case SqlType::DFloat:
-        return *reinterpret_cast<const double*>(p);
-    case SqlType::Short:
-        return *reinterpret_cast<const short*>(p) * std::pow(10.0, fi.scale);
-    case SqlType::Long:
-        return *reinterpret_cast<const int*>(p) * std::pow(10.0, fi.scale);
-    case SqlType::Int64:
-        return static_cast<double>(*reinterpret_cast<const qint64*>(p)) * std::pow(10.0, fi.scale);
-    case SqlType::Boolean:
-        return *p ? 1 : 0;
-    case SqlType::Varying:
-    case SqlType::Text:
-    case SqlType::Blob: {
+    if (const std::optional<double> v = cv::Reale(fi, Data()))
+        return *v;
+    if (fi.IsText() || fi.sqlType == SqlType::Blob) {
         const QString t = AsString();
-        return t.trimmed().isEmpty() ? 0 : ParseNumber(Name(), t);
+        return t.trimmed().isEmpty() ? 0 : cv::Numero(Name(), t);
     }
-    default:
-        ConversionError(Name(), QStringLiteral("valore non numerico"));
-    }
+    cv::Errore(Name(), QStringLiteral("valore non numerico"));
 }
 
 QDateTime TSqlField::AsDateTime() const {
     if (IsNull())
         return QDateTime();
     const TFieldInfo& fi = Info();
-    const unsigned char* p = Data();
-    switch (fi.sqlType) {
-    case SqlType::Date:
-        return QDateTime(DecodeDate(*reinterpret_cast<const ISC_DATE*>(p)), QTime(0, 0));
-    case SqlType::Timestamp: {
-        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
-        return QDateTime(DecodeDate(ts->timestamp_date), DecodeTime(ts->timestamp_time));
-    }
-    case SqlType::Time:
-        return QDateTime(QDate(1899, 12, 30), DecodeTime(*reinterpret_cast<const ISC_TIME*>(p)));
-    case SqlType::Varying:
-    case SqlType::Text:
-        return ParseDateTime(Name(), AsString());
-    default:
-        ConversionError(Name(), QStringLiteral("valore non di tipo data"));
-    }
+    if (std::optional<QDateTime> v = cv::DataOraDi(fi, Data()))
+        return *v;
+    if (fi.IsText())
+        return cv::DataOra(Name(), AsString());
+    cv::Errore(Name(), QStringLiteral("valore non di tipo data"));
 }
 
 // A date or a time read straight from the message: building a local QDateTime first costs a
@@ -406,58 +171,25 @@ QDateTime TSqlField::AsDateTime() const {
 QDate TSqlField::AsDate() const {
     if (IsNull())
         return QDate();
-    switch (Info().sqlType) {
-    case SqlType::Date:
-        return DecodeDate(*reinterpret_cast<const ISC_DATE*>(Data()));
-    case SqlType::Timestamp:
-        return DecodeDate(reinterpret_cast<const ISC_TIMESTAMP*>(Data())->timestamp_date);
-    default:
-        return AsDateTime().date();
-    }
+    if (const std::optional<QDate> v = cv::DataDi(Info(), Data()))
+        return *v;
+    return AsDateTime().date();
 }
 
 QTime TSqlField::AsTime() const {
     if (IsNull())
         return QTime();
-    switch (Info().sqlType) {
-    case SqlType::Time:
-        return DecodeTime(*reinterpret_cast<const ISC_TIME*>(Data()));
-    case SqlType::Timestamp:
-        return DecodeTime(reinterpret_cast<const ISC_TIMESTAMP*>(Data())->timestamp_time);
-    default:
-        return AsDateTime().time();
-    }
+    if (const std::optional<QTime> v = cv::OraDi(Info(), Data()))
+        return *v;
+    return AsDateTime().time();
 }
 
 QVariant TSqlField::AsVariant() const {
     if (IsNull())
         return QVariant();
-    const TFieldInfo& fi = Info();
-    switch (fi.sqlType) {
-    case SqlType::Short:
-    case SqlType::Long:
-        if (fi.scale == 0)
-            return static_cast<int>(AsInt64());
-        return AsDouble();
-    case SqlType::Int64:
-        if (fi.scale == 0)
-            return AsInt64();
-        return AsDouble();
-    case SqlType::Float:
-    case SqlType::Double:
-    case SqlType::DFloat:
-        return AsDouble();
-    case SqlType::Date:
-        return AsDate();
-    case SqlType::Time:
-        return AsTime();
-    case SqlType::Timestamp:
-        return AsDateTime();
-    case SqlType::Boolean:
-        return AsBoolean();
-    default:
-        return AsString();
-    }
+    if (std::optional<QVariant> v = cv::Variante(Info(), Data()))
+        return *std::move(v);
+    return AsString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -731,8 +463,10 @@ void TIBSQL::WriteParam(unsigned pos, const TSqlValue& value) {
     if (isNull)
         return;
     const QString& name = fParams[fParamOfPosition[pos]]->fName;
-    const ValueView v{name, value};
+    const cv::TValoreParametro v{name, value};
     unsigned char* p = buf + off;
+    if (cv::Scrivi(type, scale, p, v))
+        return;
     switch (type) {
     case SQL_VARYING: {
         const auto* text = std::get_if<QString>(&value);
@@ -747,38 +481,6 @@ void TIBSQL::WriteParam(unsigned pos, const TSqlValue& value) {
         std::memcpy(p + 2, bytes.constData(), bytes.size());
         break;
     }
-    case SQL_SHORT:
-        *reinterpret_cast<short*>(p) = static_cast<short>(v.Scaled(scale));
-        break;
-    case SQL_LONG:
-        *reinterpret_cast<int*>(p) = static_cast<int>(v.Scaled(scale));
-        break;
-    case SQL_INT64:
-        *reinterpret_cast<qint64*>(p) = v.Scaled(scale);
-        break;
-    case SQL_FLOAT:
-        *reinterpret_cast<float*>(p) = static_cast<float>(v.Number());
-        break;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        *reinterpret_cast<double*>(p) = v.Number();
-        break;
-    case SQL_TYPE_DATE:
-        *reinterpret_cast<ISC_DATE*>(p) = EncodeDate(v.DateTime().date());
-        break;
-    case SQL_TYPE_TIME:
-        *reinterpret_cast<ISC_TIME*>(p) = EncodeTime(v.Time());
-        break;
-    case SQL_TIMESTAMP: {
-        const QDateTime dt = v.DateTime();
-        auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
-        ts->timestamp_date = EncodeDate(dt.date());
-        ts->timestamp_time = EncodeTime(dt.time());
-        break;
-    }
-    case SQL_BOOLEAN:
-        *p = v.Number() != 0 ? 1 : 0;
-        break;
     case SQL_BLOB: {
         const QByteArray bytes = fDatabase->Encode(v.Text());
         ISC_QUAD id{};
