@@ -34,6 +34,17 @@ public:
     virtual void SetDateTime(const char* name, const QDateTime& value) = 0;
 };
 
+/// A NULL for an empty text, a zero where the column keeps none, an invalid date.
+void SetStringOrNull(TRow& row, const char* name, const QString& value);
+void SetIntegerOrNull(TRow& row, const char* name, int value, bool nullIfZero);
+/// NULL when the flag is set and |value| <= 1e-12.
+void SetFloatOrNull(TRow& row, const char* name, bool nullIfZero, double value);
+/// Date 0 (a null QDate) is NULL.
+void SetDateOrNull(TRow& row, const char* name, const QDate& value);
+void SetDateTimeOrNull(TRow& row, const char* name, const QDateTime& value);
+/// NULL reads as date 0 (a null QDateTime).
+QDateTime GetDateOrZero(const TRow& row, const char* name);
+
 /// A statement's current result row (reading) and its input parameters (writing).
 class TStatementRow : public TRow {
 public:

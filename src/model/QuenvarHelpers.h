@@ -1,4 +1,4 @@
-// NULL mapping between records and rows, and the in-memory table routines of the panels.
+// The in-memory tables of the card and the panels: shaped like a table, filled from records.
 #pragma once
 
 #include "DataObject.h"
@@ -8,16 +8,6 @@
 #include "framework/db/DbHelpers.h"
 
 class TIBDatabase;
-
-void SetStringOrNull(TRow& row, const char* name, const QString& value);
-void SetIntegerOrNull(TRow& row, const char* name, int value, bool nullIfZero);
-/// NULL when the flag is set and |value| <= 1e-12.
-void SetFloatOrNull(TRow& row, const char* name, bool nullIfZero, double value);
-/// Date 0 (a null QDate) is NULL.
-void SetDateOrNull(TRow& row, const char* name, const QDate& value);
-void SetDateTimeOrNull(TRow& row, const char* name, const QDateTime& value);
-/// NULL reads as date 0 (a null QDateTime).
-QDateTime GetDateOrZero(const TRow& row, const char* name);
 
 /// False while a row is being edited or inserted; otherwise whether the table has no rows.
 bool IsDataSetEmpty(const TMemDataSet& dataSet);
