@@ -9,6 +9,7 @@
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
+#include "framework/session/ZavoUser.h"
 
 #include <QDir>
 #include <QSet>
@@ -22,7 +23,7 @@ TTabXForm::TTabXForm(QObject* owner, TAccesso modo, const QString& directoryBin)
     }
     fTransactions[0]->Params << QStringLiteral("isc_tpb_concurrency")
                              << QStringLiteral("isc_tpb_nowait");
-    fUserTransaction = std::make_unique<TIBTransaction>(fUser.get());
+    fUtente = std::make_unique<TZavoUser>(*fUser);
     QString bin = directoryBin.isEmpty() ? HostProgramDir() : directoryBin;
     if (!bin.endsWith('/') && !bin.endsWith('\\'))
         bin += '/';
@@ -38,9 +39,9 @@ TTabXForm::TTabXForm(QObject* owner, TAccesso modo, const QString& directoryBin)
         Dialogs().Error(QStringLiteral("Errore inizializzazione database utenti"));
         return;
     }
-    fUserTransaction.reset(); // before the connection it belongs to
+    fUtente.reset(); // before the connection it reads through
     fUser = std::move(user);
-    fUserTransaction = std::make_unique<TIBTransaction>(fUser.get());
+    fUtente = std::make_unique<TZavoUser>(*fUser);
     // Checked once per user database and process: a table that exists stays.
     static QSet<QString> checked;
     if (checked.contains(fUser->DatabaseName()))
@@ -65,11 +66,10 @@ TTabXForm::TTabXForm(QObject* owner, TAccesso modo, const QString& directoryBin)
 }
 
 TTabXForm::~TTabXForm() {
-    // Statements and transactions before their connections.
-    fParametro.reset();
+    // Readers and transactions before their connections.
+    fUtente.reset();
     for (auto& t : fTransactions)
         t.reset();
-    fUserTransaction.reset();
     // The connections wait for the process's next lookup; one still in use is closed.
     ConnessioniInAttesa::Riponi(std::move(fUser));
     for (auto& d : fDatabases)
@@ -78,49 +78,21 @@ TTabXForm::~TTabXForm() {
 
 bool TTabXForm::SetUserPerNum(int numeroUtente) {
     UtenteCorrente = numeroUtente;
-    if (!fUserTransaction->InTransaction())
-        fUserTransaction->StartTransaction();
-    // One statement: the user's name by code, then password and company of the first row the
-    // database returns for that name (a name may occur twice).
-    TIBSQL q(fUser.get(), fUserTransaction.get());
-    q.SetSQL(
-        QStringList{"SELECT FIRST 1 u.NOMEUTENTE,",
-                    "  (SELECT FIRST 1 p.PWDUTENTE FROM UTENTI p WHERE p.NOMEUTENTE=u.NOMEUTENTE),",
-                    "  (SELECT FIRST 1 d.DITTA FROM UTENTI d WHERE d.NOMEUTENTE=u.NOMEUTENTE)",
-                    "FROM UTENTI u WHERE (u.CODICE=:CODICE)"});
-    q.ParamByName("CODICE").SetInteger(numeroUtente);
-    q.ExecQuery();
-    if (q.Eof())
+    if (!fUtente->CaricaUtente(numeroUtente))
         return false;
-    if (!q.Fields(0).AsString().isEmpty())
-        NomeUtenteCorrente = q.Fields(0).AsString();
-    if (!q.Fields(1).AsString().isEmpty())
-        PasswordUtenteCorrente = q.Fields(1).AsString();
+    if (!fUtente->NomeUtente().isEmpty())
+        NomeUtenteCorrente = fUtente->NomeUtente();
+    if (!fUtente->PasswordUtente().isEmpty())
+        PasswordUtenteCorrente = fUtente->PasswordUtente();
     if (ModoAccesso == IniSuDataBase)
-        NomeProgetto = q.Fields(2).AsString();
+        NomeProgetto = fUtente->DittaUtente();
     return false;
 }
 
 QString TTabXForm::CaricaParametro(const QString& nome) {
     if (ModoAccesso != IniSuDataBase)
         return QString();
-    if (!fUserTransaction->InTransaction())
-        fUserTransaction->StartTransaction();
-    if (!fParametro) { // prepared once: a lookup reads several
-        fParametro = std::make_unique<TIBSQL>(fUser.get(), fUserTransaction.get());
-        fParametro->SetSQL(QStringList{"SELECT VALORE FROM TABTREBON WHERE", "(UTENTE=:UTENTE)AND",
-                                       "(INTESTAZIONE=:INTESTAZIONE)AND",
-                                       "(PARAMETRO=:PARAMETRO)"});
-    }
-    TIBSQL& q = *fParametro;
-    q.Close();
-    q.ParamByName("UTENTE").SetInteger(UtenteCorrente);
-    q.ParamByName("INTESTAZIONE").SetString(NomeProgetto);
-    q.ParamByName("PARAMETRO").SetString(nome);
-    q.ExecQuery();
-    const QString value = q.Eof() ? QString() : q.Fields(0).AsString();
-    q.Close();
-    return value;
+    return fUtente->ParametroTrebon(UtenteCorrente, NomeProgetto, nome);
 }
 
 void TTabXForm::Inserisci(const QString& tipo, const QString& nome, const QString& numero,
@@ -180,16 +152,7 @@ void TTabXForm::ConnettiDatabase2(const QString& nomeVariabile) {
 
 bool TTabXForm::ScritturaHandleDiApertura(int idFinestra, qint64 handle) {
     try {
-        if (fUserTransaction->InTransaction())
-            fUserTransaction->Commit();
-        fUserTransaction->StartTransaction();
-        TIBSQL q(fUser.get(), fUserTransaction.get());
-        q.SetSQL(QStringList{"UPDATE SELBALOGFUNZ SET HANDLEFINESTRA=:HANDLE",
-                             "WHERE IDFINESTRA=:IDFINESTRA"});
-        q.ParamByName("HANDLE").SetInt64(handle);
-        q.ParamByName("IDFINESTRA").SetInteger(idFinestra);
-        q.ExecQuery();
-        fUserTransaction->CommitRetaining();
+        fUtente->ScritturaHandleDiApertura(idFinestra, handle);
         return true;
     } catch (const EZavoError&) {
         return false; // the report never fails visibly

@@ -14,7 +14,7 @@
 
 class TIBDatabase;
 class TIBTransaction;
-class TIBSQL;
+class TZavoUser;
 
 enum TAccesso { IniSuDataBase, IniSuExeDir, IniSuWindows, Light };
 
@@ -43,7 +43,8 @@ public:
     /// parameters.
     void AdottaDatabase(int n, std::unique_ptr<TIBDatabase> database);
 
-    /// The user, their name and password and, in IniSuDataBase, their company. Always false.
+    /// The user, their name and password and, in IniSuDataBase, their company (all from the
+    /// user's own row). Always false.
     bool SetUserPerNum(int numeroUtente);
     int GetNumUser() const { return UtenteCorrente; }
     QString GetNomeUser() const { return NomeUtenteCorrente; }
@@ -78,8 +79,8 @@ private:
     void Connetti(int n, const QString& nomeVariabile);
 
     std::unique_ptr<TIBDatabase> fUser;
-    std::unique_ptr<TIBTransaction> fUserTransaction;
-    std::unique_ptr<TIBSQL> fParametro;
+    /// The user and their parameters, read as the session reads them, over fUser.
+    std::unique_ptr<TZavoUser> fUtente;
     std::array<std::unique_ptr<TIBDatabase>, 5> fDatabases;
     std::array<std::unique_ptr<TIBTransaction>, 5> fTransactions;
     std::vector<TValore> fMemTabX;

@@ -8,7 +8,11 @@
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 
-TZavoUser::TZavoUser(QObject* owner) : QObject(owner), fDBUser(std::make_unique<TIBDatabase>()) {}
+TZavoUser::TZavoUser(QObject* owner)
+    : QObject(owner), fDBUser(std::make_unique<TIBDatabase>()), fDB(fDBUser.get()) {}
+
+TZavoUser::TZavoUser(TIBDatabase& connessione, QObject* owner)
+    : QObject(owner), fDB(&connessione) {}
 
 TZavoUser::~TZavoUser() = default;
 
@@ -17,28 +21,38 @@ void TZavoUser::ConnettiDB() {
 }
 
 void TZavoUser::ConnettiDB(const QString& fileName) {
+    if (!fDBUser)
+        throw EZavoError(QStringLiteral("Connessione degli utenti non propria"));
     ConnettiIBDatabase(*fDBUser, fileName);
 }
 
 void TZavoUser::ConnettiDB(const TDBConnectionInfo& info) {
+    if (!fDBUser)
+        throw EZavoError(QStringLiteral("Connessione degli utenti non propria"));
     ConnettiIBDatabase(*fDBUser, info);
 }
 
 void TZavoUser::SetCodiceUtente(int valore) {
-    TIBTransaction tr(fDBUser.get());
+    if (!CaricaUtente(valore))
+        throw EZavoError(QStringLiteral("Utente %1 non trovato").arg(valore));
+}
+
+bool TZavoUser::CaricaUtente(int codice) {
+    TIBTransaction tr(fDB);
     tr.StartTransaction();
-    TIBSQL sql(fDBUser.get(), &tr);
-    sql.ParamCheck = false;
-    sql.SetSQL(QStringLiteral("SELECT * FROM UTENTI WHERE CODICE=") + QString::number(valore));
+    TIBSQL sql(fDB, &tr);
+    sql.SetSQL(QStringLiteral("SELECT * FROM UTENTI WHERE CODICE=:CODICE"));
+    sql.ParamByName("CODICE").SetInteger(codice);
     sql.ExecQuery();
     if (sql.Eof())
-        throw EZavoError(QStringLiteral("Utente %1 non trovato").arg(valore));
+        return false;
     fCodiceUtente = sql.FieldByName("CODICE").AsInteger();
     fNomeUtente = sql.FieldByName("NOMEUTENTE").AsString();
     fDittaUtente = sql.FieldByName("DITTA").AsString();
     fPasswordUtente = sql.FieldByName("PWDUTENTE").AsString();
     fInfo2 = sql.FieldByName("INFO2").AsString();
     fProfiloSicurezza = static_cast<qint16>(sql.FieldByName("PROFILOSICUREZZA").AsInteger());
+    return true;
     // The transaction only read: it rolls back when it goes out of scope, also after a failure.
 }
 
@@ -48,9 +62,9 @@ void TZavoUser::CheckPassword(const QString& valore) const {
 }
 
 void TZavoUser::CheckUtenteDitta(int utente, const QString& ditta) const {
-    auto tr = CreaTransazione(*fDBUser, TTipoTransazione::Snapshot, false);
+    auto tr = CreaTransazione(*fDB, TTipoTransazione::Snapshot, false);
     tr->StartTransaction();
-    TIBSQL sql(fDBUser.get(), tr.get());
+    TIBSQL sql(fDB, tr.get());
     sql.SetSQL(QStringLiteral(
         "SELECT COUNT(*) FROM TABTREBON WHERE UTENTE=:UTENTE AND INTESTAZIONE=:INTESTAZIONE"));
     sql.ParamByName("UTENTE").SetInteger(utente);
@@ -67,40 +81,44 @@ void TZavoUser::CheckUtenteDitta(int utente, const QString& ditta) const {
     throw EZavoError(QStringLiteral("Utente %1 non trovato").arg(utente));
 }
 
-void TZavoUser::ScritturaHandleDiApertura(int idFinestra, quint32 handle) const {
-    auto tr = CreaTransazione(*fDBUser, TTipoTransazione::Snapshot, false);
+void TZavoUser::ScritturaHandleDiApertura(int idFinestra, qint64 handle) const {
+    auto tr = CreaTransazione(*fDB, TTipoTransazione::Snapshot, false);
     tr->StartTransaction();
-    TIBSQL sql(fDBUser.get(), tr.get());
-    sql.ParamCheck = false;
+    TIBSQL sql(fDB, tr.get());
     sql.SetSQL(QStringList{QStringLiteral("UPDATE SELBALOGFUNZ SET"),
-                           QStringLiteral("HANDLEFINESTRA=") + QString::number(handle),
-                           QStringLiteral("WHERE"),
-                           QStringLiteral("  IDFINESTRA=") + QString::number(idFinestra)});
+                           QStringLiteral("HANDLEFINESTRA=:HANDLE"), QStringLiteral("WHERE"),
+                           QStringLiteral("  IDFINESTRA=:IDFINESTRA")});
+    sql.ParamByName("HANDLE").SetInt64(handle);
+    sql.ParamByName("IDFINESTRA").SetInteger(idFinestra);
     sql.ExecQuery();
     tr->Commit();
 }
 
 QString TZavoUser::GetParamTrebon(const QString& nome) const {
-    TIBTransaction tr(fDBUser.get());
+    return ParametroTrebon(fCodiceUtente, fDittaUtente, nome);
+}
+
+QString TZavoUser::ParametroTrebon(int utente, const QString& ditta, const QString& nome) const {
+    TIBTransaction tr(fDB);
     tr.StartTransaction();
-    TIBSQL sql(fDBUser.get(), &tr);
+    TIBSQL sql(fDB, &tr);
     // Company and name are bound, not pasted: a quote in either must not break the statement.
     sql.SetSQL(QStringList{QStringLiteral("SELECT"), QStringLiteral("  VALORE"),
                            QStringLiteral("FROM"), QStringLiteral("  TABTREBON"),
-                           QStringLiteral("WHERE"),
-                           QStringLiteral("  UTENTE=") + QString::number(fCodiceUtente),
+                           QStringLiteral("WHERE"), QStringLiteral("  UTENTE=:UTENTE"),
                            QStringLiteral("  AND"), QStringLiteral("  INTESTAZIONE=:INTESTAZIONE"),
                            QStringLiteral("  AND"), QStringLiteral("  PARAMETRO=:PARAMETRO")});
-    sql.ParamByName("INTESTAZIONE").SetString(fDittaUtente);
+    sql.ParamByName("UTENTE").SetInteger(utente);
+    sql.ParamByName("INTESTAZIONE").SetString(ditta);
     sql.ParamByName("PARAMETRO").SetString(nome);
     sql.ExecQuery();
     return sql.Eof() ? QString() : sql.Fields(0).AsString();
 }
 
 void TZavoUser::SetParamTrebon(const QString& nome, const QString& valore) {
-    auto tr = CreaTransazione(*fDBUser, TTipoTransazione::Snapshot, false);
+    auto tr = CreaTransazione(*fDB, TTipoTransazione::Snapshot, false);
     tr->StartTransaction();
-    TIBSQL sql(fDBUser.get(), tr.get());
+    TIBSQL sql(fDB, tr.get());
     sql.SetSQL(QStringList{"MERGE INTO TABTREBON A",
                            "USING(",
                            "  SELECT",
@@ -152,9 +170,9 @@ void TZavoUser::EndUpdate() {
 }
 
 void TZavoUser::AggiornaTestoTrebon() const {
-    auto tr = CreaTransazione(*fDBUser, TTipoTransazione::Snapshot, false);
+    auto tr = CreaTransazione(*fDB, TTipoTransazione::Snapshot, false);
     tr->StartTransaction();
-    RicostruisciTestoTrebon(*fDBUser, *tr, fCodiceUtente);
+    RicostruisciTestoTrebon(*fDB, *tr, fCodiceUtente);
     tr->Commit();
 }
 

@@ -15,15 +15,20 @@ class TZavoUser : public QObject {
     Q_OBJECT
 public:
     explicit TZavoUser(QObject* owner = nullptr);
+    /// The user read through a connection to the user database that someone else owns and
+    /// keeps open (a lookup's own): ConnettiDB must not be called then.
+    explicit TZavoUser(TIBDatabase& connessione, QObject* owner = nullptr);
     ~TZavoUser() override;
 
     int CodiceUtente() const { return fCodiceUtente; }
     QString NomeUtente() const { return fNomeUtente; }
     QString DittaUtente() const { return fDittaUtente; }
+    /// The password as the host stores it (a lookup carries it to the programs it starts).
+    QString PasswordUtente() const { return fPasswordUtente; }
     void SetDittaUtente(const QString& ditta) { fDittaUtente = ditta; }
     QString Info2() const { return fInfo2; }
     qint16 ProfiloSicurezza() const { return fProfiloSicurezza; }
-    TIBDatabase& DBUser() const { return *fDBUser; }
+    TIBDatabase& DBUser() const { return *fDB; }
 
     /// Opens "user/user.fdb" in the folder of the host program.
     void ConnettiDB();
@@ -32,15 +37,19 @@ public:
 
     /// Loads the user; fails with "Utente %d non trovato".
     void SetCodiceUtente(int valore);
+    /// The same, false (and nothing changed) when there is no such user.
+    bool CaricaUtente(int codice);
     /// Fails with "Password errata" unless `valore` is the user's password (case-sensitive).
     void CheckPassword(const QString& valore) const;
     /// Verifies that this user database knows `utente` under `ditta`.
     void CheckUtenteDitta(int utente, const QString& ditta) const;
     /// Writes the window handle into the host's log row `idFinestra` (no row: nothing happens).
-    void ScritturaHandleDiApertura(int idFinestra, quint32 handle) const;
+    void ScritturaHandleDiApertura(int idFinestra, qint64 handle) const;
 
     /// Value of the user's parameter `nome` for the current company, or "".
     QString GetParamTrebon(const QString& nome) const;
+    /// The same for another user and company (a lookup's, which names its own).
+    QString ParametroTrebon(int utente, const QString& ditta, const QString& nome) const;
     /// Writes a parameter (single quotes stored doubled) and, outside a batch, rebuilds the
     /// text copy in UTENTI.TREBON.
     void SetParamTrebon(const QString& nome, const QString& valore);
@@ -54,7 +63,8 @@ private:
     QString fNomeUtente;
     QString fDittaUtente;
     QString fPasswordUtente;
-    std::unique_ptr<TIBDatabase> fDBUser;
+    std::unique_ptr<TIBDatabase> fDBUser; ///< null over a connection owned elsewhere
+    TIBDatabase* fDB;
     bool fUpdating = false;
     QString fInfo2;
     qint16 fProfiloSicurezza = 0;

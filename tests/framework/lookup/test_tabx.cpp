@@ -62,6 +62,15 @@ TEST_P(LookupContext, NamesWithQuotesAndAMissingArchive) {
     EXPECT_EQ(tabx.GetNomeUser(), "Anna D'Angelo");
     EXPECT_EQ(tabx.NomeProgetto, "L'ARTE DEL PIEDE");
     EXPECT_EQ(tabx.CaricaParametro("Archivio 'vecchio'"), "nessun/percorso.fdb");
+    // The same name under another company, another code: each code its own company.
+    ExecSql(tabx.IBDatabaseUser(), "INSERT INTO UTENTI (CODICE, NOMEUTENTE, DITTA, PWDUTENTE) "
+                                   "VALUES (10, 'Anna D''Angelo', 'SECONDA DITTA', 'anna2')");
+    tabx.SetUserPerNum(10);
+    EXPECT_EQ(tabx.NomeProgetto, "SECONDA DITTA");
+    EXPECT_EQ(tabx.PasswordUtenteCorrente, "anna2");
+    EXPECT_EQ(tabx.CaricaParametro("Archivio 'vecchio'"), "");
+    tabx.SetUserPerNum(9);
+    EXPECT_EQ(tabx.NomeProgetto, "L'ARTE DEL PIEDE");
 
     // A wrong path: the lookup fails with its message and no database appears there.
     const QString missing = fFolder.Path("dati/manca.fdb");
