@@ -23,23 +23,31 @@ QString Contesto(const QString& var) {
     return QStringLiteral("RDB$GET_CONTEXT('USER_TRANSACTION', %1)").arg(Literal(var));
 }
 
-/// One row of the history, with who and why from the transaction's context.
+/// One row of the history, with who and why from the transaction's context. Who and where are
+/// fitted to their columns: a write must never fail because a client's process sits in a long
+/// folder (the process is named by its file) or a context value is longer than its column.
 QString ProceduraSql() {
     return QStringList{
         "CREATE OR ALTER PROCEDURE " + kProcedura + " (",
         "  IDS INTEGER, IDM INTEGER, IDV INTEGER, OGGETTO VARCHAR(20), IDO INTEGER,",
         "  CAMPO VARCHAR(31), PRIMA BLOB SUB_TYPE 1, DOPO BLOB SUB_TYPE 1, TIPO VARCHAR(20))",
         "AS",
+        "  DECLARE VARIABLE PROCESSO VARCHAR(255);",
+        "  DECLARE VARIABLE BARRA INTEGER;",
         "BEGIN",
+        "  PROCESSO = REPLACE(RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PROCESS'), '\\', '/');",
+        "  BARRA = POSITION('/' IN REVERSE(PROCESSO));",
+        "  IF (BARRA > 0) THEN",
+        "    PROCESSO = RIGHT(PROCESSO, BARRA - 1);",
         "  INSERT INTO " + kTabella +
             " (IDSTORICO, ID, IDMODEL, IDVARIANTE, DATAORA, UTENTE, PROGRAMMA, OPERAZIONE, "
             "OGGETTO, IDOGGETTO, CAMPO, VALOREPRIMA, VALOREDOPO, TRANSAZIONE)",
         "  VALUES (NEXT VALUE FOR ID_ZELMMODELSTORICO_COUNTER, :IDS, :IDM, :IDV, "
         "CURRENT_TIMESTAMP,",
-        "    COALESCE(" + Contesto(kVarUtente) + ", CURRENT_USER),",
-        "    COALESCE(" + Contesto(kVarProgramma) +
-            ", RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PROCESS'), 'database'),",
-        "    COALESCE(" + Contesto(kVarOperazione) + ", :TIPO),",
+        "    LEFT(COALESCE(" + Contesto(kVarUtente) + ", CURRENT_USER), 64),",
+        "    LEFT(COALESCE(" + Contesto(kVarProgramma) +
+            ", NULLIF(:PROCESSO, ''), 'database'), 64),",
+        "    LEFT(COALESCE(" + Contesto(kVarOperazione) + ", :TIPO), 20),",
         "    :OGGETTO, :IDO, :CAMPO, :PRIMA, :DOPO, CURRENT_TRANSACTION);",
         "END"}
         .join('\n');

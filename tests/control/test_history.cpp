@@ -2,7 +2,10 @@
 // that changed nothing and a save rolled back leave in ZELMMODELSTORICO.
 #include "control/ZelmModelService.h"
 #include "framework/db/IBDatabase.h"
+#include "framework/db/IBSQL.h"
+#include "framework/db/IBTransaction.h"
 #include "framework/session/Session.h"
+#include "model/Storico.h"
 
 #include "ServiceWindow.h"
 #include "support/TestSupport.h"
@@ -206,6 +209,59 @@ TEST_P(History, AnotherProgramsChangeIsRecordedWithTheDatabaseUser) {
     EXPECT_TRUE(righe[0].startsWith("Modifica|Scheda|TACCO|")) << righe[0].toStdString();
     EXPECT_TRUE(righe[0].contains("|T-77|SYSDBA|")) << righe[0].toStdString();
     EXPECT_FALSE(righe[0].endsWith("|scheda")) << righe[0].toStdString();
+}
+
+// Who and where never fail a write: a client in a folder longer than the column is named by its
+// file (a Windows client's too), and a context value longer than its column is fitted to it.
+TEST_P(History, ALongProcessPathOrContextValueNeverFailsAWrite) {
+    const QString cartella = QStringLiteral("/srv/") + QString(80, QLatin1Char('c')) + '/';
+    struct Caso {
+        QString processo, programma, utente;
+        const char* atteso;
+    } casi[] = {
+        {cartella + "zelm-altro", {}, {}, "|SYSDBA|zelm-altro"},
+        {"C:\\Programmi\\" + QString(80, QLatin1Char('w')) + "\\ALTRO.EXE",
+         {},
+         {},
+         "|SYSDBA|ALTRO.EXE"},
+        {cartella + "zelm-altro", QString(70, QLatin1Char('p')), QString(70, QLatin1Char('u')),
+         nullptr},
+    };
+    int tacco = 0;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.processo.toStdString());
+        TIBDatabase altro;
+        altro.SetDatabaseName(fHost.Connection(fHost.archiveDb));
+        altro.Params << QStringLiteral("process_name=") + caso.processo;
+        altro.Open();
+        const qint64 from = Ultima();
+        TIBTransaction tr(&altro);
+        tr.StartTransaction();
+        TIBSQL sql(&altro, &tr);
+        for (const auto& [var, valore] : {std::pair{zelm::storico::kVarProgramma, caso.programma},
+                                          std::pair{zelm::storico::kVarUtente, caso.utente}})
+            if (!valore.isEmpty()) {
+                sql.SetSQL(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', :V, :X) "
+                                          "FROM RDB$DATABASE"));
+                sql.ParamByName("V").SetString(var);
+                sql.ParamByName("X").SetString(valore);
+                sql.ExecQuery();
+                sql.Close();
+            }
+        sql.SetSQL(QStringLiteral("UPDATE ZELMMODEL SET TACCO = :T WHERE ID = 2"));
+        sql.ParamByName("T").SetString(QStringLiteral("T-%1").arg(++tacco));
+        EXPECT_NO_THROW(sql.ExecQuery());
+        tr.Commit();
+        const QStringList righe = Righe(from, true);
+        ASSERT_EQ(righe.size(), 1);
+        if (caso.atteso)
+            EXPECT_TRUE(righe[0].endsWith(QString::fromLatin1(caso.atteso)))
+                << righe[0].toStdString();
+        else
+            EXPECT_TRUE(
+                righe[0].endsWith('|' + caso.utente.left(64) + '|' + caso.programma.left(64)))
+                << righe[0].toStdString();
+    }
 }
 
 ZELM_DB_MODES(History);

@@ -23,6 +23,7 @@ using namespace Firebird;
 namespace {
 struct ParsedParams {
     QString user, password, charset, role;
+    QString processName; ///< what the server records as the client's process (its own by default)
     int pageSize = 0;
     int forceWrite = -1;
 };
@@ -56,6 +57,8 @@ ParsedParams Parse(const QStringList& params) {
             p.pageSize = value.toInt();
         else if (key == "force_write")
             p.forceWrite = value.toInt();
+        else if (key == "process_name")
+            p.processName = value;
     }
     return p;
 }
@@ -118,6 +121,8 @@ std::vector<unsigned char> TIBDatabase::BuildDpb(bool create, const QString& cha
     if (!chi.Ruolo.isEmpty())
         add(isc_dpb_sql_role_name, chi.Ruolo);
     add(isc_dpb_lc_ctype, charset);
+    if (!p.processName.isEmpty())
+        add(isc_dpb_process_name, p.processName);
     dpb->insertInt(&st, isc_dpb_utf8_filename, 1);
     if (p.forceWrite >= 0)
         dpb->insertInt(&st, isc_dpb_force_write, p.forceWrite);
