@@ -26,7 +26,10 @@ address,undefined | undefined,address)
   dir=build-asan
   cmake --preset asan >/dev/null
   sup="$root/scripts/sanitizers"
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  # No interception of __tls_get_addr: the embedded Firebird engine is a plug-in unloaded at
+  # exit, and the dynamic TLS the runtime had recorded for it then points at freed memory, which
+  # crashed LeakSanitizer's tracer at exit ("Tracer caught signal 11") after the tests passed.
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$sup/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$sup/ubsan.supp"
   ;;
