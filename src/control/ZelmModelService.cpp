@@ -3,6 +3,7 @@
 #include "StoricoDataAccess.h"
 #include "framework/session/Session.h"
 #include "framework/session/ZavoUser.h"
+#include "model/QuenvarHelpers.h"
 #include "model/Storico.h"
 
 #include "framework/db/DBConnection.h"
@@ -556,6 +557,10 @@ QStringList TZelmModelService::NumeriSet(TTipoSet tipo) {
     else
         DataAccessManager().SetDataAccess<TTipoSet::Preferenze>().LoadDistinctNSet(numeri);
     return numeri;
+}
+
+void TZelmModelService::PreparaTabella(TMemDataSet& tabella, const QString& nomeTabella) {
+    CreateDataSetLike(tabella, IBDatabase(), nomeTabella);
 }
 
 template <TTipoSet K> void TZelmModelService::LoadSet(int nSet, typename TSetScheda<K>::Set& to) {

@@ -17,6 +17,8 @@ public:
     bool NewVariante = false;
 };
 
+class TMemDataSet;
+
 class TZelmModelService : public TServiceBase {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ public:
     QStringList CodiciTaglieOperative();
     /// The numbers of the sets of a kind, as texts in numeric order.
     QStringList NumeriSet(TTipoSet tipo);
+    /// Shapes a card's in-memory table like the archive's table `nomeTabella` (empty, one field
+    /// per column), in a read of its own.
+    void PreparaTabella(TMemDataSet& tabella, const QString& nomeTabella);
     /// The lines of set `nSet` of kind K (none for 0).
     template <TTipoSet K> void LoadSet(int nSet, typename TSetScheda<K>::Set& to);
     /// Whether the archive keeps the sheets' history.

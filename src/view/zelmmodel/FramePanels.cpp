@@ -53,9 +53,9 @@ template <typename L> std::unique_ptr<L> RowsOf(TMemDataSet& table) {
     return list;
 }
 
-void Prepare(TMemDataSet& table, TSession* session, const QString& name) {
-    if (session)
-        CreateDataSetLike(table, session->IBDatabase(), name);
+void Prepare(TMemDataSet& table, TZelmModelService* service, const QString& name) {
+    if (service)
+        service->PreparaTabella(table, name);
 }
 } // namespace
 
@@ -91,7 +91,7 @@ TFrameZelmModelDett::TFrameZelmModelDett(QWidget* parent)
 
 void TFrameZelmModelDett::SetSession(TSession* session) {
     TFrameZelmModelControl::SetSession(session);
-    Prepare(*DataSet, session, QStringLiteral("ZELMMODELDETT"));
+    Prepare(*DataSet, Service(), QStringLiteral("ZELMMODELDETT"));
     SetColumns();
     Aggiorna();
 }
@@ -352,7 +352,7 @@ TFrameZelmModelOpz::TFrameZelmModelOpz(QWidget* parent) : TFrameZelmModelSet(kOp
 
 void TFrameZelmModelOpz::SetSession(TSession* session) {
     TFrameZelmModelSet::SetSession(session);
-    Prepare(*DataSet, session, QStringLiteral("ZELMMODELOPZ"));
+    Prepare(*DataSet, Service(), QStringLiteral("ZELMMODELOPZ"));
     std::vector<TPanelColumn> columns(DataSet->FieldCount());
     for (int i = 0; i < DataSet->FieldCount(); ++i) {
         const QString name = DataSet->FieldDef(i).name;
@@ -533,7 +533,7 @@ TFrameZelmModelSto::TFrameZelmModelSto(QWidget* parent)
 
 void TFrameZelmModelSto::SetSession(TSession* session) {
     TFrameZelmModelControl::SetSession(session);
-    Prepare(*DataSet, session, QStringLiteral("ZELMMODELSTO"));
+    Prepare(*DataSet, Service(), QStringLiteral("ZELMMODELSTO"));
     DataSet->SetIndexFieldName(QStringLiteral("DATAANNOTAZIONE"));
     std::vector<TPanelColumn> columns(DataSet->FieldCount());
     for (int i = 0; i < DataSet->FieldCount(); ++i) {

@@ -102,8 +102,9 @@ TFrameZelmModelScheda* TFormZelmModel::Scheda() {
     if (!FrameScheda) {
         FrameScheda = new TFrameZelmModelScheda(fPaginaScheda);
         fPaginaScheda->layout()->addWidget(FrameScheda);
-        FrameScheda->SetSession(FSession);
+        // The service first: the panels shape their tables through it when the session comes.
         FrameScheda->SetService(fService.get());
+        FrameScheda->SetSession(FSession);
         connect(FrameScheda, &TFrameZelmModelMaster::OnCommand, this,
                 Guarded([this](TFrameZelmModelMaster*, TZelmModelCommand c) { Esegui(c); }));
     }
