@@ -559,6 +559,10 @@ QStringList TZelmModelService::NumeriSet(TTipoSet tipo) {
     return numeri;
 }
 
+QStringList TZelmModelService::TipiAnnotazione() {
+    return ::TipiAnnotazione(IBDatabase());
+}
+
 void TZelmModelService::PreparaTabella(TMemDataSet& tabella, const QString& nomeTabella) {
     CreateDataSetLike(tabella, IBDatabase(), nomeTabella);
 }

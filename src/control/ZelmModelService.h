@@ -64,6 +64,8 @@ public:
     /// Shapes a card's in-memory table like the archive's table `nomeTabella` (empty, one field
     /// per column), in a read of its own.
     void PreparaTabella(TMemDataSet& tabella, const QString& nomeTabella);
+    /// The kinds of annotation the archive's sheets use, in order, in a read of their own.
+    QStringList TipiAnnotazione();
     /// The lines of set `nSet` of kind K (none for 0).
     template <TTipoSet K> void LoadSet(int nSet, typename TSetScheda<K>::Set& to);
     /// Whether the archive keeps the sheets' history.

@@ -577,7 +577,7 @@ void TFrameZelmModelSto::NuovaAnnotazione() {
     TZelmModelStoData record;
     record.SetIdModel(FieldsCache->IdModel());
     record.SetDataAnnotazione(QDate::currentDate());
-    TFormZelmModelStoWrite dialog(this, Session());
+    TFormZelmModelStoWrite dialog(this, Service());
     dialog.SetData(record);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
@@ -594,7 +594,7 @@ void TFrameZelmModelSto::ModificaAnnotazione() {
         return;
     }
     auto record = TZelmModelStoData::FromRow(TDataSetRow(*DataSet));
-    TFormZelmModelStoWrite dialog(this, Session());
+    TFormZelmModelStoWrite dialog(this, Service());
     dialog.SetData(*record);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;

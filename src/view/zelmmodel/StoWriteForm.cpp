@@ -2,12 +2,11 @@
 
 #include "FrameCustom.h"
 
-#include "control/ZelmModelSubDataAccess.h"
+#include "control/ZelmModelService.h"
 #include "framework/core/DataBreve.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/core/ZavoError.h"
-#include "framework/session/Session.h"
 #include "framework/ui/DataModuleQuenvar.h"
 #include "model/ZelmModelSubData.h"
 
@@ -19,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormZelmModelStoWrite::TFormZelmModelStoWrite(QWidget* parent, TSession* session)
+TFormZelmModelStoWrite::TFormZelmModelStoWrite(QWidget* parent, TZelmModelService* service)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FormZelmModelStoWrite"));
     setWindowTitle(QStringLiteral("Annotazione"));
@@ -85,8 +84,8 @@ TFormZelmModelStoWrite::TFormZelmModelStoWrite(QWidget* parent, TSession* sessio
     connect(ButtonOk, &QPushButton::clicked, this, Guarded([this] { Conferma(); }));
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (session)
-        DBComboTipo->addItems(TipiAnnotazione(session->IBDatabase()));
+    if (service)
+        DBComboTipo->addItems(service->TipiAnnotazione());
 }
 
 void TFormZelmModelStoWrite::SetData(const TZelmModelStoData& from) {

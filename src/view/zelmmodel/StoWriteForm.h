@@ -8,13 +8,13 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TSession;
+class TZelmModelService;
 class TZelmModelStoData;
 
 class TFormZelmModelStoWrite : public QDialog {
     Q_OBJECT
 public:
-    TFormZelmModelStoWrite(QWidget* parent, TSession* session);
+    TFormZelmModelStoWrite(QWidget* parent, TZelmModelService* service);
 
     void SetData(const TZelmModelStoData& from);
     void GetData(TZelmModelStoData& to) const;
