@@ -43,7 +43,6 @@ std::optional<qint64> InteroGrezzo(int tipo, const unsigned char* p) {
         return std::nullopt;
     }
 }
-} // namespace
 
 qint64 Potenza10(int n) {
     qint64 r = 1;
@@ -52,6 +51,7 @@ qint64 Potenza10(int n) {
     return r;
 }
 
+/// A scaled integer written with its decimals: -5 at scale -2 is "-0.05".
 QString TestoScalato(qint64 valore, int scala) {
     if (scala >= 0)
         return QString::number(valore * Potenza10(scala));
@@ -61,6 +61,7 @@ QString TestoScalato(qint64 valore, int scala) {
     const QString decimali = QString::number(abs % p).rightJustified(-scala, '0');
     return (negativo ? "-" : "") + QString::number(abs / p) + '.' + decimali;
 }
+} // namespace
 
 void Errore(const QString& nome, const QString& cosa) {
     throw EDatabaseError(QStringLiteral("Conversione non valida per %1: %2").arg(nome, cosa), {});

@@ -12,9 +12,6 @@
 
 namespace ConversioneValori {
 
-qint64 Potenza10(int n);
-/// A scaled integer written with its decimals: -5 at scale -2 is "-0.05".
-QString TestoScalato(qint64 valore, int scala);
 /// Fails with "Conversione non valida per NOME: COSA".
 [[noreturn]] void Errore(const QString& nome, const QString& cosa);
 /// A number written with a comma or a dot, blanks around it allowed.

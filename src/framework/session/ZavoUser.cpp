@@ -99,20 +99,29 @@ QString TZavoUser::GetParamTrebon(const QString& nome) const {
 }
 
 QString TZavoUser::ParametroTrebon(int utente, const QString& ditta, const QString& nome) const {
-    TIBTransaction tr(fDB);
-    tr.StartTransaction();
-    TIBSQL sql(fDB, &tr);
-    // Company and name are bound, not pasted: a quote in either must not break the statement.
-    sql.SetSQL(QStringList{QStringLiteral("SELECT"), QStringLiteral("  VALORE"),
-                           QStringLiteral("FROM"), QStringLiteral("  TABTREBON"),
-                           QStringLiteral("WHERE"), QStringLiteral("  UTENTE=:UTENTE"),
-                           QStringLiteral("  AND"), QStringLiteral("  INTESTAZIONE=:INTESTAZIONE"),
-                           QStringLiteral("  AND"), QStringLiteral("  PARAMETRO=:PARAMETRO")});
+    // Prepared once: a session and a lookup each read several. Every read has a short
+    // transaction of its own, so it sees what was written since the last one.
+    if (!fParametro) {
+        fLetturaParametro = std::make_unique<TIBTransaction>(fDB);
+        fParametro = std::make_unique<TIBSQL>(fDB, fLetturaParametro.get());
+        // Company and name are bound, not pasted: a quote in either must not break the statement.
+        fParametro->SetSQL(
+            QStringList{QStringLiteral("SELECT"), QStringLiteral("  VALORE"),
+                        QStringLiteral("FROM"), QStringLiteral("  TABTREBON"),
+                        QStringLiteral("WHERE"), QStringLiteral("  UTENTE=:UTENTE"),
+                        QStringLiteral("  AND"), QStringLiteral("  INTESTAZIONE=:INTESTAZIONE"),
+                        QStringLiteral("  AND"), QStringLiteral("  PARAMETRO=:PARAMETRO")});
+    }
+    if (!fLetturaParametro->InTransaction())
+        fLetturaParametro->StartTransaction();
+    TIBSQL& sql = *fParametro;
     sql.ParamByName("UTENTE").SetInteger(utente);
     sql.ParamByName("INTESTAZIONE").SetString(ditta);
     sql.ParamByName("PARAMETRO").SetString(nome);
     sql.ExecQuery();
-    return sql.Eof() ? QString() : sql.Fields(0).AsString();
+    const QString valore = sql.Eof() ? QString() : sql.Fields(0).AsString();
+    fLetturaParametro->Commit();
+    return valore;
 }
 
 void TZavoUser::SetParamTrebon(const QString& nome, const QString& valore) {

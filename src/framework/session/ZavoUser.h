@@ -9,6 +9,7 @@
 
 class TIBDatabase;
 class TIBTransaction;
+class TIBSQL;
 struct TDBConnectionInfo;
 
 class TZavoUser : public QObject {
@@ -68,6 +69,9 @@ private:
     bool fUpdating = false;
     QString fInfo2;
     qint16 fProfiloSicurezza = 0;
+    // The parameters' read, prepared once; after the connection, so they go before it.
+    mutable std::unique_ptr<TIBTransaction> fLetturaParametro;
+    mutable std::unique_ptr<TIBSQL> fParametro;
 };
 
 /// Rebuilds UTENTI.TREBON of `utente` (the text copy of the user's parameters, by company) from
