@@ -7,6 +7,7 @@
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
+#include "model/ZelmModelData.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,25 +127,62 @@ THostFolder ProvisionHostFolder(const QString& root, bool demo, bool replace,
         return false;
     };
     make(f.userDb, QStringLiteral("user_schema.sql"), QStringLiteral("user_demo.sql"));
+    THostFolder out = f;
     if (make(f.archiveDb, QStringLiteral("archive_schema.sql"), QStringLiteral("archive_demo.sql")))
-        AggiornaArchivio(f.Connection(f.archiveDb));
+        out.aggiornamenti = AggiornaArchivio(f.Connection(f.archiveDb));
     else
         CreaStorico(f.Connection(f.archiveDb));
-    return f;
+    return out;
 }
 
-bool AggiornaArchivio(const QString& connection) {
+int TestiImportatiVuoti(TIBDatabase& archive) {
+    const QStringList& colonne = TZelmModelData::TestiComeLetti();
+    QStringList imposta, nulli;
+    for (const QString& c : colonne) {
+        imposta << QStringLiteral("%1 = COALESCE(%1, '')").arg(c);
+        nulli << QStringLiteral("%1 IS NULL").arg(c);
+    }
+    // Imported: the log names its workbook (name and folder) as imported. A sheet made on the
+    // card may carry a file reference too, and keeps its NULLs.
+    TIBTransaction tr(&archive);
+    tr.StartTransaction();
+    TIBSQL sql(&archive, &tr);
+    sql.SetSQL(QStringList{
+        QStringLiteral("UPDATE ZELMMODEL m SET %1").arg(imposta.join(QStringLiteral(", "))),
+        QStringLiteral("WHERE (%1)").arg(nulli.join(QStringLiteral(" OR "))),
+        "  AND m.NOMEFILE > '' AND EXISTS (SELECT 1 FROM ZELMLOGIMPXLS l WHERE l.ESITO = 'OK'",
+        "    AND l.NOMEFILE = m.NOMEFILE AND l.PERCORSOFILE = m.PERCORSOFILE)"});
+    sql.ExecQuery();
+    const int mended = sql.RowsAffected();
+    sql.Close();
+    tr.Commit();
+    return mended;
+}
+
+QStringList AggiornaArchivio(const QString& connection) {
+    QStringList fatto;
     TIBDatabase db;
     db.SetDatabaseName(connection);
     db.Open();
-    TIBTransaction tr(&db);
-    tr.StartTransaction();
-    TIBSQL sql(&db, &tr);
-    const bool creata =
-        CreaTabellaSeManca(sql, QStringLiteral("ZELMIMPXLSLOCK"),
-                           SplitSqlScript(BundledScript(QStringLiteral("archive_claims.sql"))));
-    tr.Commit();
+    {
+        TIBTransaction tr(&db);
+        tr.StartTransaction();
+        TIBSQL sql(&db, &tr);
+        if (CreaTabellaSeManca(sql, QStringLiteral("ZELMIMPXLSLOCK"),
+                               SplitSqlScript(BundledScript(QStringLiteral("archive_claims.sql")))))
+            fatto << QStringLiteral("aggiunta la tabella delle prenotazioni dell'importazione "
+                                    "(ZELMIMPXLSLOCK)");
+        tr.Commit();
+    }
     db.Close();
-    const bool storico = CreaStorico(connection);
-    return creata || storico;
+    if (CreaStorico(connection))
+        fatto << QStringLiteral("aggiunta la storia delle schede (ZELMMODELSTORICO)");
+    // After the history: the mend is recorded there as every other change of a sheet.
+    db.Open();
+    if (const int n = TestiImportatiVuoti(db); n > 0)
+        fatto << QStringLiteral("schede importate con testi vuoti registrati come NULL: %1 "
+                                "corrette")
+                     .arg(n);
+    db.Close();
+    return fatto;
 }

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
         };
         out << "Database utenti " << said(userThere) << ": " << f.userDb << "\nArchivio "
             << said(archiveThere) << ": " << f.archiveDb << "\n";
+        for (const QString& a : f.aggiornamenti)
+            out << "Archivio aggiornato: " << a << "\n";
         const QStringList connections{f.Connection(f.userDb), f.Connection(f.archiveDb)};
         if (ruoli) {
             for (const QString& c : connections)

@@ -57,14 +57,14 @@ void TServiceBase::EndTransaction(bool commit) {
                                         "l'operazione: nulla è stato salvato. Ripeterla."));
     if (!fTransaction || !fTransaction->InTransaction()) {
         if (!commit)
-            TransazioneFinita(); // given up: a lock lost with it is no longer wanted either
+            TransazioneFinita(false);
         return;
     }
     if (commit)
         fTransaction->Commit();
     else
         fTransaction->Rollback();
-    TransazioneFinita();
+    TransazioneFinita(commit);
 }
 
 void TServiceBase::RequireWriteAccess() const {

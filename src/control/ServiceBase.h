@@ -36,8 +36,9 @@ protected:
     /// The transaction was found lost (a server restarted, or an administrator cut the
     /// connection): the locks it held are gone with it.
     virtual void TransazionePersa() {}
-    /// The transaction ended (committed or given back): its locks are released.
-    virtual void TransazioneFinita() {}
+    /// The transaction ended, committed or rolled back (also when none was active): its locks
+    /// are released.
+    virtual void TransazioneFinita(bool /*commit*/) {}
 
     TSession* fSession = nullptr;
 

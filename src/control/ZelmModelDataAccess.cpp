@@ -115,9 +115,10 @@ int TZelmModelDataAccess::CountModel(int idModel) {
     return count;
 }
 
-void TZelmModelDataAccess::InserisciImportata(const TZelmModelData& data) {
+void TZelmModelDataAccess::InserisciImportata(const TZelmModelData& data,
+                                              const QStringList& testiComeLetti) {
     TIBSQL& sql = Sql(fInsertImport, InsertLines("ZELMMODEL", TZelmModelData::Columns()));
-    TStatementRow row(sql);
+    TStatementRow row(sql, testiComeLetti);
     data.AssignTo(row);
     sql.ExecQuery();
 }

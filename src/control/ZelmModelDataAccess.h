@@ -33,9 +33,9 @@ public:
     int CommittedMaxVariante(int idModel);
 
     /// A sheet imported from a workbook, inserted as it stands (no identifier, number or status
-    /// filled in); its size range and sets follow by ImpostaTagliaOperativa and ImpostaSet once
-    /// the archive has given them.
-    void InserisciImportata(const TZelmModelData& data);
+    /// filled in), the columns `testiComeLetti` with their empty texts; its size range and sets
+    /// follow by ImpostaTagliaOperativa and ImpostaSet once the archive has given them.
+    void InserisciImportata(const TZelmModelData& data, const QStringList& testiComeLetti);
     void ImpostaTagliaOperativa(int id, const QString& codice);
     void ImpostaSet(int id, TTipoSet tipo, int nSet);
     /// How many sheets were imported from the workbook `nome` of the folder `percorso`.

@@ -172,7 +172,19 @@ void TZelmModelService::TransazionePersa() {
     fBloccoPerso = fBloccata != nullptr;
 }
 
-void TZelmModelService::TransazioneFinita() {
+void TZelmModelService::TransazioneFinita(bool commit) {
+    if (commit) { // the edit is stored: nothing left to protect
+        fBloccata.reset();
+        fBloccoPerso = false;
+    } else {
+        // A rollback gives the lock back as surely as a broken connection: whoever goes on with
+        // the same edit must find the sheet as it was loaded.
+        fBloccoPerso = fBloccata != nullptr;
+    }
+}
+
+void TZelmModelService::AbbandonaModifica() {
+    EndTransaction(false);
     fBloccata.reset();
     fBloccoPerso = false;
 }

@@ -77,9 +77,14 @@ public:
     /// variant were taken meanwhile, or the history has no deletion of it.
     void Ripristina(int id);
 
+    /// The user gives the edit up (cancels, closes the card, opens another sheet): the
+    /// transaction is rolled back and the sheet taken for editing is forgotten. A rollback
+    /// alone (after a failed command) keeps it, to be checked again before the next write.
+    void AbbandonaModifica();
+
 protected:
     void TransazionePersa() override;
-    void TransazioneFinita() override;
+    void TransazioneFinita(bool commit) override;
 
 private:
     /// Names the operation, the window's user and the program for the history of what the

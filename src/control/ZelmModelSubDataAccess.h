@@ -46,11 +46,12 @@ protected:
             SaveRow(*item);
         }
     }
-    template <typename T> void SaveRow(T& item) {
+    /// `testiComeLetti`: the text columns whose empty text is stored as such, not as NULL.
+    template <typename T> void SaveRow(T& item, const QStringList& testiComeLetti = {}) {
         if (item.Id() == 0)
             item.SetId(NextValue(QString::fromLatin1(Texts().generator)));
         TIBSQL& sql = Sql(fUpsert, Texts().upsert);
-        TStatementRow row(sql);
+        TStatementRow row(sql, testiComeLetti);
         item.AssignTo(row);
         sql.ExecQuery();
     }
@@ -81,8 +82,11 @@ public:
     ZELM_OR_NONE(TZelmModelDettDataList, LoadByModel, (int idModel), idModel)
     void Delete(int id) { DeleteOne(id); }
     void DeleteByModel(int idModel);
-    /// One row; a new row takes the next identifier unless it has one.
-    void Save(TZelmModelDettData& row) { SaveRow(row); }
+    /// One row; a new row takes the next identifier unless it has one. The columns
+    /// `testiComeLetti` keep an empty text (an imported row).
+    void Save(TZelmModelDettData& row, const QStringList& testiComeLetti = {}) {
+        SaveRow(row, testiComeLetti);
+    }
     void Save(TZelmModelDettDataList& list, const TZelmModelDettDataList* stored = nullptr) {
         SaveList(list, stored);
     }
@@ -112,8 +116,11 @@ public:
     ZELM_OR_NONE(TZelmModelOpzDataList, LoadByVarianteModel, (int idModel, int idVarianteModel),
                  idModel, idVarianteModel)
     void Delete(int id) { DeleteOne(id); }
-    /// One row; a new row takes the next identifier unless it has one.
-    void Save(TZelmModelOpzData& row) { SaveRow(row); }
+    /// One row; a new row takes the next identifier unless it has one. The columns
+    /// `testiComeLetti` keep an empty text (an imported row).
+    void Save(TZelmModelOpzData& row, const QStringList& testiComeLetti = {}) {
+        SaveRow(row, testiComeLetti);
+    }
     void Save(TZelmModelOpzDataList& list, const TZelmModelOpzDataList* stored = nullptr) {
         SaveList(list, stored);
     }
@@ -132,8 +139,11 @@ public:
     ZELM_OR_NONE(TZelmModelPrefCompDataList, LoadByVarianteModel,
                  (int idModel, int idVarianteModel), idModel, idVarianteModel)
     void Delete(int id) { DeleteOne(id); }
-    /// One row; a new row takes the next identifier unless it has one.
-    void Save(TZelmModelPrefCompData& row) { SaveRow(row); }
+    /// One row; a new row takes the next identifier unless it has one. The columns
+    /// `testiComeLetti` keep an empty text (an imported row).
+    void Save(TZelmModelPrefCompData& row, const QStringList& testiComeLetti = {}) {
+        SaveRow(row, testiComeLetti);
+    }
     void Save(TZelmModelPrefCompDataList& list,
               const TZelmModelPrefCompDataList* stored = nullptr) {
         SaveList(list, stored);

@@ -39,14 +39,14 @@ template <typename F> void Passo(const QString& prefix, F&& step) {
 }
 
 /// Writes the new rows of `list` for the model `idModel`, numbered from one draw of their
-/// generator; a failure names the row (`messaggio`).
+/// generator, the texts `testi` as read; a failure names the row (`messaggio`).
 template <typename A, typename L, typename M>
-void SalvaRighe(A& access, L& list, int idModel, M&& messaggio) {
+void SalvaRighe(A& access, L& list, int idModel, const QStringList& testi, M&& messaggio) {
     int next = list.Count() > 0 ? access.NextValues(list.Count()) : 0;
     for (const auto& row : list) {
         row->SetId(next++);
         row->SetIdModel(idModel);
-        Passo(messaggio(*row), [&] { access.Save(*row); });
+        Passo(messaggio(*row), [&] { access.Save(*row, testi); });
     }
 }
 
@@ -425,7 +425,8 @@ QString TImportXls::Archivia(const TSchedaXls& letta) {
     scheda.SetIdModel(idModel);
     scheda.UpdateQrCode();
     scheda.SetCodiceCliente(cliente);
-    Passo(QStringLiteral("Errore insert ZELMMODEL: "), [&] { schede.InserisciImportata(scheda); });
+    Passo(QStringLiteral("Errore insert ZELMMODEL: "),
+          [&] { schede.InserisciImportata(scheda, TTestiComeLetti::Scheda()); });
 
     const QStringList& taglie = letta.Taglie.Taglie;
     if (taglie.isEmpty())
@@ -440,7 +441,7 @@ QString TImportXls::Archivia(const TSchedaXls& letta) {
           [&] { schede.ImpostaTagliaOperativa(id, taglia); });
     SalvaRighe(
         fScritture->ZelmModelDettDataAccess(), *mappata.Contesto->Dett(), idModel,
-        [](const TZelmModelDettData& d) {
+        TTestiComeLetti::Dettaglio, [](const TZelmModelDettData& d) {
             return QStringLiteral("Errore inserimento riga dettaglio \"%1\": ").arg(d.TipoDett());
         });
 
@@ -458,7 +459,7 @@ QString TImportXls::Archivia(const TSchedaXls& letta) {
         o->SetIdOpzione(*opzioni);
     SalvaRighe(
         fScritture->ZelmModelOpzDataAccess(), *mappata.Contesto->Opz(), idModel,
-        [](const TZelmModelOpzData& o) {
+        TTestiComeLetti::Opzione, [](const TZelmModelOpzData& o) {
             return QStringLiteral("Errore inserimento set opzioni \"%1\": ").arg(o.Etichetta());
         });
 
@@ -477,7 +478,7 @@ QString TImportXls::Archivia(const TSchedaXls& letta) {
     for (const auto& p : *mappata.Contesto->PrefComp())
         p->SetIdOpzione(*preferenze);
     SalvaRighe(fScritture->ZelmModelPrefCompDataAccess(), *mappata.Contesto->PrefComp(), idModel,
-               [](const TZelmModelPrefCompData& p) {
+               TTestiComeLetti::Preferenza, [](const TZelmModelPrefCompData& p) {
                    return QStringLiteral("Errore inserimento preferenza componente \"%1\": ")
                        .arg(p.Etichetta());
                });

@@ -25,6 +25,17 @@ struct TSchedaMappata {
     QStringList EtichetteOpzioni, EtichettePreferenze;
 };
 
+/// The text columns of each table the import stores as read: an empty cell is an empty text
+/// there, never NULL (the host suite's programs tell the two apart). A detail row's sizes past
+/// its last value stay NULL. The sheet's are marked in its column table.
+struct TTestiComeLetti {
+    static const QStringList& Scheda() { return TZelmModelData::TestiComeLetti(); }
+    static inline const QStringList Dettaglio{QStringLiteral("TIPODETT")};
+    static inline const QStringList Opzione{QStringLiteral("ETICHETTA"),
+                                            QStringLiteral("DESCRIZIONE")};
+    static inline const QStringList Preferenza{QStringLiteral("ETICHETTA")};
+};
+
 /// The first text of the header, name or folder longer than its column holds, as the import's
 /// message; "" when every one fits. Runs before mapping, which cuts texts to their columns.
 QString TestoTroppoLungo(const TSchedaXls& scheda);

@@ -112,7 +112,7 @@ bool SameValues(const TDataObject& a, const TDataObject& b) {
 
 // --- NULL mapping ---------------------------------------------------------------------------
 void SetStringOrNull(TRow& row, const char* name, const QString& value) {
-    if (value.isEmpty())
+    if (value.isEmpty() && row.VuotoComeNull(name))
         row.SetNull(name);
     else
         row.SetString(name, value);

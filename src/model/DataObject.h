@@ -32,9 +32,13 @@ public:
     virtual void SetFloat(const char* name, double value) = 0;
     virtual void SetDate(const char* name, const QDate& value) = 0;
     virtual void SetDateTime(const char* name, const QDateTime& value) = 0;
+    /// Whether an empty text goes into column `name` as NULL (the records' rule) rather than
+    /// as an empty text.
+    virtual bool VuotoComeNull(const char* /*name*/) const { return true; }
 };
 
-/// A NULL for an empty text, a zero where the column keeps none, an invalid date.
+/// A NULL for an empty text (where the row keeps the records' rule), a zero where the column keeps
+/// none, an invalid date.
 void SetStringOrNull(TRow& row, const char* name, const QString& value);
 void SetIntegerOrNull(TRow& row, const char* name, int value, bool nullIfZero);
 /// NULL when the flag is set and |value| <= 1e-12.
@@ -49,6 +53,13 @@ QDateTime GetDateOrZero(const TRow& row, const char* name);
 class TStatementRow : public TRow {
 public:
     explicit TStatementRow(TIBSQL& sql) : fSql(sql) {}
+    /// Writes an empty text into the columns `testiComeLetti` as an empty text, not NULL: a
+    /// write path that stores its texts as it read them (the workbook import).
+    TStatementRow(TIBSQL& sql, QStringList testiComeLetti)
+        : fSql(sql), fTestiComeLetti(std::move(testiComeLetti)) {}
+    bool VuotoComeNull(const char* name) const override {
+        return !fTestiComeLetti.contains(QLatin1String(name));
+    }
     bool IsNull(const char* name) const override;
     int AsInteger(const char* name) const override;
     QString AsString(const char* name) const override;
@@ -63,6 +74,7 @@ public:
 
 private:
     TIBSQL& fSql;
+    QStringList fTestiComeLetti;
 };
 
 /// The current row of an in-memory table (its edit buffer while editing); dates are kept as

@@ -27,8 +27,14 @@ struct TZelmModelData::TCampo {
     }
 #define ZELM_TESTO(col, member, len, title)                                                        \
     TCampo {                                                                                       \
-        {col, TColonnaScheda::Testo, len, false, title}, nullptr, &TZelmModelData::F##member,      \
-            nullptr                                                                                \
+        {col, TColonnaScheda::Testo, len, false, title, false}, nullptr,                           \
+            &TZelmModelData::F##member, nullptr                                                    \
+    }
+// A text the workbook import fills from a cell (or a value it always has): stored as read.
+#define ZELM_LETTO(col, member, len, title)                                                        \
+    TCampo {                                                                                       \
+        {col, TColonnaScheda::Testo, len, false, title, true}, nullptr,                            \
+            &TZelmModelData::F##member, nullptr                                                    \
     }
 #define ZELM_DATA(col, member, title)                                                              \
     TCampo {                                                                                       \
@@ -42,23 +48,23 @@ const std::vector<TZelmModelData::TCampo>& TZelmModelData::Campi() {
         ZELM_INTERO("IDMODEL", IdModel, false, "N. modello"),
         ZELM_INTERO("IDVARIANTE", IdVariante, false, "Variante"),
         ZELM_DATA("DATAVARIANTE", DataVariante, "Data variante"),
-        ZELM_TESTO("CODICECLIENTE", CodiceCliente, 10, "Cod. cliente"),
-        ZELM_TESTO("SIGLACLIENTE", SiglaCliente, 20, "Cliente"),
-        ZELM_TESTO("LAVORAZIONE", Lavorazione, 30, "Lavorazione"),
-        ZELM_TESTO("CODICE", Codice, 30, "Codice"),
-        ZELM_TESTO("FORMA", Forma, 30, "Forma"),
-        ZELM_TESTO("TACCO", Tacco, 30, "Tacco"),
-        ZELM_TESTO("PLATO", Plato, 30, "Plato"),
+        ZELM_LETTO("CODICECLIENTE", CodiceCliente, 10, "Cod. cliente"),
+        ZELM_LETTO("SIGLACLIENTE", SiglaCliente, 20, "Cliente"),
+        ZELM_LETTO("LAVORAZIONE", Lavorazione, 30, "Lavorazione"),
+        ZELM_LETTO("CODICE", Codice, 30, "Codice"),
+        ZELM_LETTO("FORMA", Forma, 30, "Forma"),
+        ZELM_LETTO("TACCO", Tacco, 30, "Tacco"),
+        ZELM_LETTO("PLATO", Plato, 30, "Plato"),
         ZELM_DATA("DATA", Data, "Data"),
-        ZELM_TESTO("STAGIONE", Stagione, 30, "Stagione"),
+        ZELM_LETTO("STAGIONE", Stagione, 30, "Stagione"),
         ZELM_TESTO("TAGLIAOPERATIVA", TagliaOperativa, 10, "Taglia operativa"),
-        ZELM_TESTO("TIPO", Tipo, 50, "Tipo"),
-        ZELM_TESTO("MODOLAVORAZIONE", ModoLavorazione, 50, "Modo lavorazione"),
-        ZELM_TESTO("MODELLO", Modello, 30, "Modello"),
-        ZELM_TESTO("LINEA", Linea, 30, "Linea"),
+        ZELM_LETTO("TIPO", Tipo, 50, "Tipo"),
+        ZELM_LETTO("MODOLAVORAZIONE", ModoLavorazione, 50, "Modo lavorazione"),
+        ZELM_LETTO("MODELLO", Modello, 30, "Modello"),
+        ZELM_LETTO("LINEA", Linea, 30, "Linea"),
         ZELM_INTERO("SETOPZIONILAVORAZ", SetOpzioniLavoraz, true, "Set opzioni"),
         ZELM_INTERO("SETPREFERENZECOMPONENTI", SetPreferenzeComponenti, true, "Set preferenze"),
-        ZELM_TESTO("INDUSTRIALIZZATORE", Industrializzatore, 30, "Industrializzatore"),
+        ZELM_LETTO("INDUSTRIALIZZATORE", Industrializzatore, 30, "Industrializzatore"),
         ZELM_DATA("DATAPROTOTIPO", DataPrototipo, "Prototipo"),
         ZELM_DATA("DATACONFERMAPROTOTIPO", DataConfermaPrototipo, "Conferma prototipo"),
         ZELM_DATA("DATACAMPIONE", DataCampione, "Campione"),
@@ -68,19 +74,20 @@ const std::vector<TZelmModelData::TCampo>& TZelmModelData::Campi() {
         ZELM_DATA("DATATESTADISERIE", DataTestaDiSerie, "Testa di serie"),
         ZELM_DATA("DATACONFERMATESTADISERIE", DataConfermaTestaDiSerie, "Conferma testa di serie"),
         ZELM_DATA("DATACONFERMAPRODUZIONE", DataConfermaProduzione, "Conferma produzione"),
-        ZELM_TESTO("NOTEVARIE", NoteVarie, 0, "Note varie"),
-        ZELM_TESTO("NOTECUOIO", NoteCuoio, 0, "Note cuoio"),
-        ZELM_TESTO("NOTECAMP", NoteCamp, 0, "Note campionario"),
+        ZELM_LETTO("NOTEVARIE", NoteVarie, 0, "Note varie"),
+        ZELM_LETTO("NOTECUOIO", NoteCuoio, 0, "Note cuoio"),
+        ZELM_LETTO("NOTECAMP", NoteCamp, 0, "Note campionario"),
         ZELM_TESTO("STATUSSCHEDA", StatusScheda, 20, "Stato"),
-        ZELM_TESTO("NOMEFILE", NomeFile, 128, "File"),
-        ZELM_TESTO("PERCORSOFILE", PercorsoFile, 128, "Cartella file"),
-        ZELM_TESTO("QRCODE", QrCode, 20, "QR code"),
+        ZELM_LETTO("NOMEFILE", NomeFile, 128, "File"),
+        ZELM_LETTO("PERCORSOFILE", PercorsoFile, 128, "Cartella file"),
+        ZELM_LETTO("QRCODE", QrCode, 20, "QR code"),
     };
     return campi;
 }
 
 #undef ZELM_INTERO
 #undef ZELM_TESTO
+#undef ZELM_LETTO
 #undef ZELM_DATA
 
 const std::vector<TColonnaScheda>& TZelmModelData::Colonne() {
@@ -113,6 +120,17 @@ const QStringList& TZelmModelData::Columns() {
         return c;
     }();
     return columns;
+}
+
+const QStringList& TZelmModelData::TestiComeLetti() {
+    static const QStringList testi = [] {
+        QStringList t;
+        for (const TColonnaScheda& colonna : Colonne())
+            if (colonna.comeLetto)
+                t << QLatin1String(colonna.nome);
+        return t;
+    }();
+    return testi;
 }
 
 void TZelmModelData::DefinisciTabella(TMemDataSet& table) {

@@ -13,8 +13,9 @@ enum TStatusScheda { sInPreparazione, sRilasciataC, sRilasciataP, sSospesa };
 enum class TTipoSet { Opzioni, Preferenze };
 
 /// A column of ZELMMODEL as every program sees it: its kind, how many characters a text holds
-/// (0: a note, unlimited), whether an integer 0 is stored as NULL, and its Italian title (the
-/// search list, the sheet lookup, the board).
+/// (0: a note, unlimited), whether an integer 0 is stored as NULL, its Italian title (the
+/// search list, the sheet lookup, the board), and whether the workbook import writes it as it
+/// read it (an empty cell an empty text, not NULL: the host suite's programs tell them apart).
 struct TColonnaScheda {
     enum TTipo { Intero, Testo, Data };
     const char* nome;
@@ -22,6 +23,7 @@ struct TColonnaScheda {
     int lunghezza;
     bool nullSeZero;
     const char* titolo;
+    bool comeLetto = false;
 };
 
 class TZelmModelData : public TRecord<TZelmModelData> {
@@ -90,6 +92,8 @@ public:
     static QString Titolo(const QString& nome);
     /// Upsert column order of ZELMMODEL.
     static const QStringList& Columns();
+    /// The text columns an imported sheet stores as read (`comeLetto`).
+    static const QStringList& TestiComeLetti();
     /// Shapes `table` as the sheet's row (the card's in-memory row): one field per column, of
     /// its kind, a text field as long as its column.
     static void DefinisciTabella(TMemDataSet& table);

@@ -305,7 +305,9 @@ TEST_P(ModelService, ADroppedConnectionLeavesTheSheetAsItWas) {
 // A sheet taken for editing loses its lock when its connection breaks (a server restart, or an
 // administrator cutting it). Meanwhile a colleague acts on the free sheet. Whoever notices the
 // break first (the save itself, or another transaction of the same connection, as the annotation
-// dialog's or the photo call's), the colleague's data stays and the first user is told.
+// dialog's or the photo call's), the colleague's data stays and the first user is told; also
+// when the command is a release, and when the caller rolls back after each failure (a rollback
+// gives the lock back too: only giving the edit up forgets the sheet as loaded).
 TEST_P(ModelService, ALostLockNeverOverwritesAColleague) {
     if (GetParam() == DbMode::Embedded)
         GTEST_SKIP() << "un archivio locale non perde la connessione";
@@ -324,8 +326,15 @@ TEST_P(ModelService, ALostLockNeverOverwritesAColleague) {
         {"save notices, nobody else", false, Colleague::Nothing, ""},
     };
     auto admin = OpenDb("host/dati/archivio.fdb");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Each case as a save and as a release, by a caller that keeps its transaction after a
+    // failure and by one that rolls it back.
+    const int n = static_cast<int>(std::size(cases));
+    for (int run = 0; run < 4 * n; ++run) {
+        const auto& c = cases[run % n];
+        const bool release = run / n % 2 == 1;
+        const bool rollsBack = run / n / 2 == 1;
+        SCOPED_TRACE(std::string(c.name) + (release ? ", a release" : ", a save") +
+                     (rollsBack ? ", the caller rolls back after a failure" : ""));
         int id = 0; // a sheet of the case's own
         {
             TUser maker(1);
@@ -381,10 +390,15 @@ TEST_P(ModelService, ALostLockNeverOverwritesAColleague) {
         for (int attempt = 0; attempt < 4 && !saved && told.isEmpty(); ++attempt) {
             try {
                 a->StartTransaction();
-                a->Save(*ctx);
+                if (release)
+                    a->RilasciaC(*ctx);
+                else
+                    a->Save(*ctx);
                 a->EndTransaction(true);
                 saved = true;
             } catch (const EZavoError& e) {
+                if (rollsBack)
+                    a->EndTransaction(false);
                 // The break itself is told first, then the reconnection; what follows is
                 // the verdict on the sheet.
                 const QString m = e.TestoUtente();

@@ -173,6 +173,126 @@ TEST_P(ImportXls, ClaimsAreThereOrTheImporterRefusesToStart) {
     clerk.Close();
 }
 
+// A workbook that leaves its header texts empty, a detail row without its label, options
+// without descriptions and dates missing or ":": every column of the sheet and its rows read back
+// with its NULL-ness. A text the import fills from a cell is an empty text when the cell is
+// empty (the host suite's programs tell '' from NULL); a date missing, the columns the import
+// leaves alone and the sizes past a row's values are NULL.
+TEST_P(ImportXls, EmptyCellsAreStoredAsTheImportWritesThem) {
+    const QString path = fFolder.Path("vuote.xls");
+    Scrivi(path, [](TSpreadsheet& doc) {
+        for (const auto& [col, row] : std::initializer_list<std::pair<int, int>>{
+                 {2, 1},
+                 {3, 1},
+                 {5, 1},
+                 {6, 1}, // LAVORAZIONE, CODICE, TACCO, PLATO
+                 {1, 3}, // STAGIONE (the sizes' label stays)
+                 {1, 7},
+                 {1, 8},
+                 {1, 9},
+                 {1, 11}, // TIPO, LAVORAZ., MODELLO, LINEA
+                 {2, 19},
+                 {1, 62}, // INDUSTRIALIZZATORE, VARIE
+                 {4, 0},  // the label FORMA itself: its value is missing
+                 {0, 6}}) // the label of the row ALTEZZA
+            doc.SetString(col, row, QString());
+    });
+    const TEsitoXls esito = fImport->Importa(path);
+    ASSERT_EQ(esito.esito, "OK") << esito.note.toStdString();
+    const int id = Value("SELECT MAX(ID) FROM ZELMMODEL").toInt();
+    const int idModel =
+        Value(QStringLiteral("SELECT IDMODEL FROM ZELMMODEL WHERE ID=%1").arg(id)).toInt();
+    const QString kNull = QStringLiteral("<NULL>");
+    const auto stored = [&](const QString& table, const QString& column, const QString& where) {
+        return Value(QStringLiteral("SELECT LIST(COALESCE(CAST(%2 AS VARCHAR(300)), '<NULL>'), "
+                                    "'|') FROM (SELECT %2 FROM %1 WHERE %3 ORDER BY ID)")
+                         .arg(table, column, where))
+            .toString();
+    };
+    const QString sheet = QStringLiteral("ID=%1").arg(id);
+    const QString model = QStringLiteral("IDMODEL=%1").arg(idModel);
+    const struct {
+        const char* table;
+        const char* column;
+        QString expected;
+    } cases[] = {
+        {"ZELMMODEL", "IDVARIANTE", "0"},
+        {"ZELMMODEL", "DATAVARIANTE", kNull},
+        {"ZELMMODEL", "CODICECLIENTE", "C001"},
+        {"ZELMMODEL", "SIGLACLIENTE", "MILANO MODA"},
+        {"ZELMMODEL", "LAVORAZIONE", ""},
+        {"ZELMMODEL", "CODICE", ""},
+        {"ZELMMODEL", "FORMA", ""},
+        {"ZELMMODEL", "TACCO", ""},
+        {"ZELMMODEL", "PLATO", ""},
+        {"ZELMMODEL", "\"DATA\"", "2024-03-12"},
+        {"ZELMMODEL", "STAGIONE", ""},
+        {"ZELMMODEL", "TIPO", ""},
+        {"ZELMMODEL", "MODOLAVORAZIONE", ""},
+        {"ZELMMODEL", "MODELLO", ""},
+        {"ZELMMODEL", "LINEA", ""},
+        {"ZELMMODEL", "INDUSTRIALIZZATORE", ""},
+        {"ZELMMODEL", "DATAPROTOTIPO", "2024-02-01"},
+        {"ZELMMODEL", "DATACONFERMAPROTOTIPO", kNull},
+        {"ZELMMODEL", "DATACAMPIONE", kNull},
+        {"ZELMMODEL", "DATACONFERMACAMPIONE", kNull}, // ":"
+        {"ZELMMODEL", "DATASFILATA", kNull},
+        {"ZELMMODEL", "DATACONFERMAPRODUZIONE", kNull},
+        {"ZELMMODEL", "NOTEVARIE", ""},
+        {"ZELMMODEL", "NOTECUOIO", ""},
+        {"ZELMMODEL", "NOTECAMP", ""},
+        {"ZELMMODEL", "STATUSSCHEDA", kNull},
+        {"ZELMMODEL", "NOMEFILE", "vuote.xls"},
+        {"ZELMMODEL", "SETOPZIONILAVORAZ", "1"},
+        {"ZELMMODEL", "SETPREFERENZECOMPONENTI", "1"},
+        {"ZELMMODELDETT", "TIPODETT", "TOMAIA|"},
+        {"ZELMMODELDETT", "D2", ".|45"},
+        {"ZELMMODELDETT", "D4", ".|46"},
+        {"ZELMMODELDETT", "D5", kNull + "|" + kNull},
+        {"ZELMMODELOPZ", "ETICHETTA", "Cucitura tomaia|FODERA|Sottopiede|Suola|Tacco|Bordo"},
+        {"ZELMMODELOPZ", "DESCRIZIONE", "Doppia|||||"},
+        {"ZELMMODELPREFCOMP", "ETICHETTA", "Pelle vitello|Gomma antiscivolo"},
+    };
+    for (const auto& c : cases) {
+        const QString table = QLatin1String(c.table);
+        EXPECT_EQ(stored(table, QLatin1String(c.column), table == "ZELMMODEL" ? sheet : model),
+                  c.expected)
+            << c.table << "." << c.column;
+    }
+}
+
+// An archive kept from the versions that stored an imported sheet's empty texts as NULL gets them
+// back as empty texts when it is provisioned again, once: only the sheets the import's log names,
+// not a sheet made on the card that refers to a workbook of the same kind.
+TEST_P(ImportXls, AKeptArchiveGetsTheImportedSheetsEmptyTextsBack) {
+    const QString path = fFolder.Path("modello.xls");
+    Scrivi(path);
+    ASSERT_EQ(fImport->Importa(path).esito, "OK");
+    const int imported = Value("SELECT MAX(ID) FROM ZELMMODEL").toInt();
+    ExecSql(fArchive, QStringLiteral("UPDATE ZELMMODEL SET FORMA = NULL, NOTECUOIO = NULL WHERE "
+                                     "ID = %1")
+                          .arg(imported));
+    ExecSql(fArchive, QStringLiteral("UPDATE ZELMMODEL SET FORMA = NULL, NOMEFILE = 'modello.xls', "
+                                     "PERCORSOFILE = 'C:\\altrove\\' WHERE ID = 1"));
+    fImport.reset();
+    fArchive.Close();
+    const THostFolder kept = ProvisionHostFolder(fFolder.Path("host"), true, false);
+    EXPECT_EQ(kept.aggiornamenti,
+              QStringList{"schede importate con testi vuoti registrati come NULL: 1 corrette"});
+    fArchive.Open();
+    const auto forma = [&](int id) {
+        return Value(QStringLiteral("SELECT COALESCE(FORMA, '<NULL>') || '|' || "
+                                    "COALESCE(CAST(NOTECUOIO AS VARCHAR(100)), '<NULL>') FROM "
+                                    "ZELMMODEL WHERE ID = %1")
+                         .arg(id))
+            .toString();
+    };
+    EXPECT_EQ(forma(imported), "|");
+    EXPECT_EQ(forma(1), "<NULL>|Vitello pieno fiore");
+    fArchive.Close();
+    EXPECT_TRUE(ProvisionHostFolder(fFolder.Path("host"), true, false).aggiornamenti.isEmpty());
+}
+
 // A note is a text blob: however long, it is stored whole (never refused for a column width).
 TEST_P(ImportXls, ALongNoteIsStoredWhole) {
     QString note;

@@ -186,6 +186,13 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
         QString expected;
     };
     int duplicate = 0;
+    // The operations the history names for the rows `where` picks, each once.
+    const auto operazioni = [this](const QString& where) {
+        return Value(QStringLiteral("SELECT LIST(OPERAZIONE, ',') FROM (SELECT DISTINCT "
+                                    "OPERAZIONE FROM ZELMMODELSTORICO WHERE %1)")
+                         .arg(where))
+            .toString();
+    };
     const TStep steps[] = {
         {"find a sheet by its code and open it with Enter",
          [&] {
@@ -287,6 +294,12 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
              EXPECT_EQ(Notebook()->currentIndex(), 0);
          },
          "SELECT COUNT(*) || ' ' || MAX(IDVARIANTE) FROM ZELMMODEL WHERE IDMODEL=1", "2 1"},
+        {"the variant's history says Variante, the releases theirs",
+         [&] {
+             EXPECT_EQ(operazioni("ID=1 AND CAMPO='STATUSSCHEDA'"), "Rilascio C,Rilascio P");
+             EXPECT_EQ(operazioni("IDMODEL=1 AND IDVARIANTE=1"), "Variante");
+         },
+         QString(), QString()},
         {"duplicate the current sheet: Alt+D, Ctrl+S",
          [&] {
              Alt('d');
@@ -294,6 +307,11 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
              Key(Qt::Key_S, Qt::ControlModifier);
              EXPECT_EQ(Notebook()->currentIndex(), 0);
              duplicate = CurrentId();
+             // The duplicate is a model of its own: every row of it was added by "Duplica".
+             EXPECT_EQ(operazioni(QStringLiteral("IDMODEL=(SELECT IDMODEL FROM ZELMMODEL WHERE "
+                                                 "ID=%1)")
+                                      .arg(duplicate)),
+                       "Duplica");
          },
          "SELECT COUNT(*) FROM ZELMMODEL", QString::number(sheets + 2)},
         {"delete the duplicate: Alt+E, Alt+S(ì)",
@@ -334,6 +352,19 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
              Alt('s');
          },
          "SELECT STATUSSCHEDA FROM ZELMMODEL WHERE ID=2", "Sospesa"},
+        {"a new sheet: Alt+N, its code, Ctrl+S",
+         [&] {
+             Alt('n');
+             ASSERT_EQ(Notebook()->currentIndex(), 1);
+             ASSERT_TRUE(TabTo(Panel("DBEditCodice"))) << Describe(Focus()).toStdString();
+             Type("KB-NUOVA");
+             Key(Qt::Key_S, Qt::ControlModifier);
+             EXPECT_EQ(Notebook()->currentIndex(), 0);
+             const int id = Value("SELECT ID FROM ZELMMODEL WHERE CODICE='KB-NUOVA'").toInt();
+             ASSERT_GT(id, 0);
+             EXPECT_EQ(operazioni(QStringLiteral("ID=%1").arg(id)), "Nuova");
+         },
+         QString(), QString()},
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.what);

@@ -480,6 +480,7 @@ void TFrameZelmModelScheda::SetReadOnly(bool readOnly) {
 }
 
 void TFrameZelmModelScheda::SetContext(const TZelmModelContext& from) {
+    fOperazioneStorico = from.OperazioneStorico;
     ClientDataSet->EmptyDataSet();
     if (from.Model())
         AppendRecordFrom(*ClientDataSet, *from.Model());
@@ -506,6 +507,7 @@ std::unique_ptr<TZelmModelContext> TFrameZelmModelScheda::GetContext() {
     context->SetOpz(FrameOpz->GetData());
     context->SetPrefComp(FramePrefComp->GetData());
     context->SetSto(FrameSto->GetData());
+    context->OperazioneStorico = fOperazioneStorico;
     return context;
 }
 

@@ -94,4 +94,7 @@ private:
 
     std::vector<TBinding> fBindings;
     TFieldControlZelmModel* fFieldsCache = nullptr;
+    /// What the shown context's save is for the history ("Nuova", "Variante", "Duplica"):
+    /// carried from SetContext to GetContext, since the fields do not hold it.
+    QString fOperazioneStorico;
 };

@@ -93,7 +93,7 @@ bool TFormZelmModel::FormClose() {
         if (!RunGuarded([this] { FrameRicerca->Close(); }))
             return false;
         // Nothing is open on the search page: whatever the last command left is given back.
-        RunGuarded([this] { fService->EndTransaction(false); });
+        RunGuarded([this] { fService->AbbandonaModifica(); });
     }
     return TFormBase::FormClose();
 }
@@ -133,7 +133,8 @@ int TFormZelmModel::IdCorrente() const {
 }
 
 void TFormZelmModel::NuovaTransazione() {
-    fService->EndTransaction(false);
+    // Every command from the search page or a read-only card starts here: no edit goes on.
+    fService->AbbandonaModifica();
     fService->StartTransaction();
 }
 
@@ -152,7 +153,7 @@ bool TFormZelmModel::VerificaDaCapo(const std::function<bool()>& work) {
         return work();
     });
     if (!ok)
-        fService->EndTransaction(false);
+        fService->AbbandonaModifica();
     return ok;
 }
 
@@ -383,7 +384,7 @@ void TFormZelmModel::Salva() {
 }
 
 void TFormZelmModel::Annulla() {
-    fService->EndTransaction(false);
+    fService->AbbandonaModifica();
     MostraPagina(0);
     FrameRicerca->RefreshGrid(rmCurrentRecord);
 }
@@ -409,13 +410,14 @@ void TFormZelmModel::Rilascia(bool produzione) {
         return;
     if (!Scrivi(
             [&] {
+                // The panels' pending edits go with the status, in the same transaction: the
+                // read-only card then shows what is stored. Saved first, so that the history
+                // tells the edits (or the new sheet) apart from the release itself.
+                fService->Save(*context);
                 if (produzione)
                     fService->RilasciaP(*context);
                 else
                     fService->RilasciaC(*context);
-                // The panels' pending edits go with the status, in the same transaction: the
-                // read-only card then shows what is stored.
-                fService->Save(*context);
             },
             true))
         return;

@@ -554,7 +554,8 @@ TEST_P(ZelmModelCard, ALongNoteIsTypedAndStoredWhole) {
 }
 
 // A release on a card with pending edits stores them all with the status: the header and the
-// panels, as "Salva" would; reopened, the card shows them.
+// panels, as "Salva" would; reopened, the card shows them. The history tells the edits
+// ("Modifica") from the release itself ("Rilascio C").
 TEST_P(ZelmModelCard, AReleaseStoresEveryPendingEdit) {
     TFormZelmModel& form = Card(1, true);
     TFrameZelmModelScheda& s = *form.FrameScheda;
@@ -584,6 +585,12 @@ TEST_P(ZelmModelCard, AReleaseStoresEveryPendingEdit) {
                     "DESCRIZIONE='Descrizione al rilascio'")
                   .toInt(),
               1);
+    EXPECT_EQ(Value("SELECT LIST(R, ' ') FROM (SELECT OPERAZIONE || ':' || OGGETTO || ':' || "
+                    "COALESCE(CAMPO, '+') AS R FROM ZELMMODELSTORICO WHERE IDMODEL=1 ORDER BY "
+                    "IDSTORICO)")
+                  .toString(),
+              "Modifica:Scheda:CODICE Modifica:Dettaglio:+ Modifica:Opzione:DESCRIZIONE "
+              "Rilascio C:Scheda:STATUSSCHEDA");
 }
 
 // The card and the search page from the keyboard alone: Enter on a row shows it, F4 on a date
