@@ -61,22 +61,41 @@ cleanup() {
   exit "$rc"
 }
 trap cleanup EXIT
-if scripts/fbserver.sh start "$srv" "$port"; then
-  export ZELM_TEST_SERVER="127.0.0.1/$port"
-  export ZELM_TEST_SERVER_DIR="$srv/db"
-else
-  echo "ATTENZIONE: server Firebird non avviato, i test in modalità server saranno saltati" >&2
+# Half the suite runs on the server: without it the run proves nothing about a site.
+if ! scripts/fbserver.sh start "$srv" "$port"; then
+  echo "ERRORE: il server Firebird di prova non si è avviato (porta $port): i test in modalità" \
+    "server non possono girare, la verifica si ferma qui." >&2
+  exit 1
 fi
+export ZELM_TEST_SERVER="127.0.0.1/$port"
+export ZELM_TEST_SERVER_DIR="$srv/db"
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
+log=$(mktemp /tmp/zelm-ctest.XXXXXX)
+status=0
 case "$sanitize" in
-"") ctest --output-on-failure -j2 --timeout 600 ;;
+"") ctest --output-on-failure -j2 --timeout 600 2>&1 | tee "$log" || status=$? ;;
 # The package is built and checked from the plain tree; the office's own process is not ours.
-address,undefined | undefined,address) ctest --output-on-failure -j2 --timeout 1200 -LE package ;;
-# What starts threads: the lookups' background attachment, the viewer's thumbnails, the parked
-# connections, the grid's fetch, the server restarts, the site credentials, two processes.
-thread)
-  ctest --output-on-failure -j2 --timeout 1200 -LE package \
-    -R 'Lookup|Viewer|Visore|Ricerc|Parked|InAttesa|Grid|ServerRestart|Credential|Concurrent|TwoUsers|Race|Processes|Importers'
+address,undefined | undefined,address)
+  ctest --output-on-failure -j2 --timeout 1200 -LE package 2>&1 | tee "$log" || status=$?
   ;;
+# What starts threads (label "threads"): the lookups' background attachment, the viewer's
+# thumbnails, the parked connections, the grid's fetch, the server restarts, the site
+# credentials, several processes and users at once.
+thread) ctest --output-on-failure -j2 --timeout 1200 -L threads 2>&1 | tee "$log" || status=$? ;;
 esac
+# A green run checked every behaviour: a skipped case (no server, no office, a missing tool) fails
+# it. The summary says how many cases ran in each mode.
+skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled|Not Run)\)$' "$log" || true)
+passed() { grep -E "Test +#[0-9]+: .*Passed" "$log" | grep -cE "$1" || true; }
+ran=$(passed .)
+server=$(passed '/Server ')
+embedded=$(passed '/Embedded ')
+echo "Riepilogo: $ran test superati: $embedded su archivio locale, $server sul server di prova," \
+  "$((ran - server - embedded)) senza modalità (unità, finestre, programmi interi); saltati: $skipped"
+rm -f "$log"
+if [[ "$skipped" -gt 0 ]]; then
+  echo "ERRORE: $skipped test saltati: una verifica che salta qualcosa non è superata." >&2
+  [[ "$status" -eq 0 ]] && status=1
+fi
+exit "$status"

@@ -33,9 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = in.ConsumeRemainingBytesAsString();
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(file.data(), static_cast<qint64>(file.size()));
+        // A run that cannot write its file would fuzz nothing and say nothing: it stops.
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate),
+                   "file di prova non scrivibile");
+        FUZZ_CHECK(f.write(file.data(), static_cast<qint64>(file.size())) ==
+                       static_cast<qint64>(file.size()),
+                   "file di prova scritto a metà");
     }
     // The connection rules read their section of any file without failing.
     TDBConnectionInfo info;

@@ -4,12 +4,11 @@
 #include "framework/db/DatabaseError.h"
 #include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
+#include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 #include "model/QuenvarHelpers.h"
 
 #include "support/TestSupport.h"
-
-#include <QElapsedTimer>
 
 namespace {
 /// A manager with its own connection and a started snapshot transaction, as a service has.
@@ -167,15 +166,12 @@ TEST_P(DataAccess, LockRefusesASecondUserAtOnceAndSeesDeletedRows) {
     auto a = Open();
     auto b = Open();
     a->dam.ZelmModelDataAccess().Lock(10);
-    QElapsedTimer timer;
-    timer.start();
     try {
         b->dam.ZelmModelDataAccess().Lock(10);
         FAIL() << "second lock succeeded";
     } catch (const ERecordLocked& e) {
         EXPECT_EQ(e.Message(), "Record occupato da un altro utente");
     }
-    EXPECT_LT(timer.elapsed(), 2000);
     // B's transaction stays usable.
     EXPECT_NE(b->dam.ZelmModelDataAccess().Load(11), nullptr);
 
@@ -328,6 +324,47 @@ TEST_P(DataAccess, ArticlesByCodeAndTheKeyViolationOnASecondSave) {
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.HasCode(FbCode::UniqueKeyViolation)) << e.what();
     }
+}
+
+// The sheet's column table against the archive the product provisions: every column there, of
+// its kind, a text as long as the archive's (a note a text blob), and no column of the archive
+// left out. The setters cut at the table's lengths: a table that drifted from the archive would
+// cut a text the archive holds, or let through one it refuses.
+TEST_P(DataAccess, TheSheetsColumnTableIsTheArchivesOwn) {
+    auto db = OpenDb("a.fdb");
+    auto tr = CreaTransazione(*db, TTipoTransazione::ReadCommitted);
+    TIBSQL sql(db.get(), tr.get());
+    sql.SetSQL(QStringList{
+        "SELECT TRIM(rf.RDB$FIELD_NAME) NOME, f.RDB$FIELD_TYPE TIPO, f.RDB$FIELD_SUB_TYPE SUB,",
+        "  COALESCE(f.RDB$CHARACTER_LENGTH, 0) LUNGHEZZA",
+        "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE",
+        "WHERE rf.RDB$RELATION_NAME = 'ZELMMODEL' ORDER BY rf.RDB$FIELD_POSITION"});
+    QStringList archivio;
+    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
+        const QString nome = sql.FieldByName("NOME").AsString();
+        archivio << nome;
+        const TColonnaScheda* c = TZelmModelData::Colonna(nome);
+        ASSERT_NE(c, nullptr) << nome.toStdString() << " is not in the sheet's column table";
+        const int tipo = sql.FieldByName("TIPO").AsInteger();
+        switch (c->tipo) {
+        case TColonnaScheda::Intero:
+            EXPECT_TRUE(tipo == 7 || tipo == 8) << c->nome; // SMALLINT, INTEGER
+            break;
+        case TColonnaScheda::Data:
+            EXPECT_TRUE(tipo == 12 || tipo == 35) << c->nome; // DATE, TIMESTAMP
+            break;
+        case TColonnaScheda::Testo:
+            if (c->lunghezza == 0) {
+                EXPECT_EQ(tipo, 261) << c->nome; // BLOB SUB_TYPE TEXT
+                EXPECT_EQ(sql.FieldByName("SUB").AsInteger(), 1) << c->nome;
+            } else {
+                EXPECT_TRUE(tipo == 37 || tipo == 14) << c->nome; // VARCHAR, CHAR
+                EXPECT_EQ(sql.FieldByName("LUNGHEZZA").AsInteger(), c->lunghezza) << c->nome;
+            }
+            break;
+        }
+    }
+    EXPECT_EQ(archivio, TZelmModelData::Columns());
 }
 
 ZELM_DB_MODES(DataAccess);

@@ -308,9 +308,10 @@ TEST_P(ModelService, ADroppedConnectionLeavesTheSheetAsItWas) {
 // dialog's or the photo call's), the colleague's data stays and the first user is told; also
 // when the command is a release, and when the caller rolls back after each failure (a rollback
 // gives the lock back too: only giving the edit up forgets the sheet as loaded).
-TEST_P(ModelService, ALostLockNeverOverwritesAColleague) {
-    if (GetParam() == DbMode::Embedded)
-        GTEST_SKIP() << "un archivio locale non perde la connessione";
+class ModelServiceServer : public ModelService {}; // a local archive never loses its connection
+ZELM_SERVER_ONLY(ModelServiceServer);
+
+TEST_P(ModelServiceServer, ALostLockNeverOverwritesAColleague) {
     enum class Colleague { Changes, Deletes, MakesVariant, Nothing };
     const struct {
         const char* name;

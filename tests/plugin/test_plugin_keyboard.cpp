@@ -8,6 +8,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -46,10 +47,21 @@ void Type(const QString& text) {
     QCoreApplication::processEvents();
 }
 
+/// Whether a button of a visible window is shown pressed (an Alt+letter's moment before it acts).
+bool AnyButtonDown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->isDown())
+                    return true;
+    return false;
+}
+
 /// A button's Alt+letter: the button shows itself pressed for a moment, then acts.
 void Alt(char letter) {
     Key(Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
-    QTest::qWait(250);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AnyButtonDown(); }, 10000));
+    QCoreApplication::processEvents();
 }
 
 /// Presses Tab until `target` has the keyboard; false when it never comes.
@@ -153,7 +165,11 @@ protected:
         ASSERT_TRUE(TabTo(Panel("EditCodice"))) << Describe(Focus()).toStdString();
         Key(Qt::Key_A, Qt::ControlModifier);
         Type(code);
-        QTest::qWait(800); // the filter follows the keys half a second after the last
+        // The filter follows the keys half a second after the last.
+        auto* timer = fWindow->findChild<QTimer*>("TimerFiltri");
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, 10000));
+        QCoreApplication::processEvents();
         ASSERT_TRUE(TabTo(List())) << Describe(Focus()).toStdString();
     }
 

@@ -115,8 +115,9 @@ out=$(printf 'segreta2026\n' | site "${comuni[@]}" --rete 10.1.2.0/24 2>&1)
 check "a second run with the same answers succeeds" test $? -eq 0
 check "the firewall rule names the site's network" grep -q "ip saddr 10.1.2.0/24 tcp dport $port" <<< "$out"
 check "a second run does not point the companies again" test "$(archivio 'CALZATURIFICIO BRENTA')" == "altro:archivio"
-check "a second run keeps the read-only account's password" \
-  bash -c "[[ -z \$(ISC_USER=ZSITO_LET ISC_PASSWORD=sololettura26 isql-fb -q -role ZELM_LETTURA 127.0.0.1/$port:zelm_archivio <<< 'SELECT 1 FROM RDB\$DATABASE;' 2>&1 | grep -i error) ]]"
+# The login must answer, not merely fail without the word "error".
+out=$(come ZSITO_LET sololettura26 ZELM_LETTURA "SELECT 'LETTURA-RIUSCITA' FROM RDB\$DATABASE;")
+check "a second run keeps the read-only account's password" grep -q "LETTURA-RIUSCITA" <<< "$out"
 
 # --- Other answers are refused ----------------------------------------------------------------
 out=$(printf 'segreta2026\n' | site --cartella "$cartella" --server altro.server --porta "$port" \

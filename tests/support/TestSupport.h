@@ -68,6 +68,12 @@ protected:
 #define ZELM_DB_MODES(Suite)                                                                       \
     INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::Values(DbMode::Embedded, DbMode::Server),         \
                              DbModeName)
+/// A suite whose cases mean one mode only: instantiated in that mode alone, never skipped in the
+/// other.
+#define ZELM_SERVER_ONLY(Suite)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::Values(DbMode::Server), DbModeName)
+#define ZELM_EMBEDDED_ONLY(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::Values(DbMode::Embedded), DbModeName)
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';

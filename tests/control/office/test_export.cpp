@@ -17,7 +17,10 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <csignal>
+#include <sys/file.h>
 #include <sys/wait.h>
+
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -89,7 +92,18 @@ TEST_F(Export, PrepareRefusesBeforeTheOfficeIsStarted) {
     QProcess holder; // another program keeps the file locked
     holder.start("flock", {path, "sleep", "30"});
     ASSERT_TRUE(holder.waitForStarted());
-    QThread::msleep(300);
+    const auto held = [&path] { // the lock is taken once a non-blocking try of ours fails
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const bool taken = ::flock(f.handle(), LOCK_EX | LOCK_NB) != 0;
+        if (!taken)
+            ::flock(f.handle(), LOCK_UN);
+        return taken;
+    };
+    for (int i = 0; i < 3000 && !held(); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(held()) << "flock never took the file";
     r = exporter.Prepare();
     ASSERT_EQ(r->Code(), 2);
     EXPECT_TRUE(r->Errors()[0].startsWith("Impossibile accedere al file \"" + path +
@@ -289,13 +303,15 @@ TEST_F(Export, ThePdfFormIsOnePageWithAReadableQrCode) {
                                              << printed.toStdString();
 }
 
-// The office killed while it stores: the file name is never blocked afterwards.
+// The office killed while it stores (on its signal: the lock file it writes as a store begins),
+// or before: the file name is never blocked afterwards. The kills on the signal must have cut
+// stores short (the export failed), or the test would prove nothing about a store.
 TEST_F(Export, AnOfficeKilledWhileStoringLeavesTheNameUsable) {
     auto ctx = fService->Load(1);
     const QString target = fFolder.Path("uccisa.xls");
     const QFileInfo info(target);
     const QString lock = info.absolutePath() + "/.~lock." + info.fileName() + '#';
-    int stale = 0, refused = 0, left = 0;
+    int stale = 0, refused = 0, left = 0, signalled = 0, cut = 0;
     const int kills = 10;
     for (int k = 0; k < kills; ++k) {
         TExportExcelScheda exporter;
@@ -318,21 +334,26 @@ TEST_F(Export, AnOfficeKilledWhileStoringLeavesTheNameUsable) {
         // Kill the office somewhere inside the export, once it has started.
         TOfficeSuite::Instance().NewSpreadsheet()->Close();
         const qint64 pid = TOfficeSuite::Instance().ProcessId();
-        // Most kills land while the office stores (its lock file is there), the others earlier.
-        std::thread killer([pid, k, lock] {
-            if (k % 3 == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(40 + 30 * k));
-            else
+        // Most kills land as the office begins to store (its lock file appears), the others
+        // before it has the document.
+        std::atomic<bool> seen{false};
+        std::thread killer([pid, k, lock, &seen] {
+            if (k % 3 != 0) {
                 for (int i = 0; i < 5000 && !QFileInfo::exists(lock); ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                seen = QFileInfo::exists(lock);
+            }
             ::kill(-static_cast<pid_t>(pid), SIGKILL);
         });
+        bool failed = false;
         try {
             exporter.Exec();
         } catch (const EZavoError&) {
-            // the office died under it: expected
+            failed = true; // the office died under it: expected
         }
         killer.join();
+        signalled += seen ? 1 : 0;
+        cut += seen && failed ? 1 : 0;
         // A killed process holds its file locks until it has finished dying.
         for (int i = 0; i < 200; ++i) {
             QFile stat(QString("/proc/%1/stat").arg(pid));
@@ -348,6 +369,8 @@ TEST_F(Export, AnOfficeKilledWhileStoringLeavesTheNameUsable) {
     if (QFileInfo::exists(lock) && !RimuoviBloccoOfficeOrfano(target))
         ++stale;
     EXPECT_EQ(refused, 0) << refused << " of " << kills << " exports refused after a kill";
+    EXPECT_GE(signalled, kills / 2) << "the office's lock file seldom appeared";
+    EXPECT_EQ(cut, signalled) << "kills on the store's signal that did not cut the export";
     EXPECT_EQ(stale, 0) << stale << " stale lock files left";
     // And the next export to that name works.
     TExportExcelScheda exporter;
@@ -372,7 +395,7 @@ TEST(OfficeProcess, EndsWithTheApplicationThatStartedIt) {
     ::kill(static_cast<pid_t>(user.processId()), SIGKILL); // the application crashes
     user.waitForFinished();
     bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
+    for (int i = 0; i < 600 && !ended; ++i) {
         QThread::msleep(50);
         // Gone, or dead and waiting for whoever adopted it to reap it.
         QFile stat(QString("/proc/%1/stat").arg(office));

@@ -159,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                       IniValue{"euro_in_ansi", QString::fromUtf8("5 €"), true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The writer is killed as it begins its write number N (a different N each time): the file is
+// whole afterwards, and at least some kills did land inside a write (the writer never said it
+// ended that one), so the test is not passing on kills that fell between writes.
 TEST(IniFile, AKilledWriterNeverLeavesAnEmptyOrCutFile) {
     TTestFolder dir;
     const QString path = dir.Path("dati.ini");
@@ -167,21 +170,32 @@ TEST(IniFile, AKilledWriterNeverLeavesAnEmptyOrCutFile) {
         content += "Chiave" + QByteArray::number(i) + "=valore di prova numero " +
                    QByteArray::number(i) + "\r\n";
     WriteAll(path, content);
-    int damaged = 0;
+    int damaged = 0, inside = 0;
     const int trials = 10;
     for (int trial = 0; trial < trials; ++trial) {
+        const QByteArray signal = "inizio " + QByteArray::number(1 + 3 * trial) + "\n";
         QProcess writer;
         writer.start(ZELM_INI_WRITER, {path});
         ASSERT_TRUE(writer.waitForStarted());
-        QThread::msleep(20 + 15 * trial); // somewhere inside a write
+        QByteArray said;
+        while (!said.contains(signal) && writer.state() == QProcess::Running) {
+            writer.waitForReadyRead(5000);
+            said += writer.readAllStandardOutput();
+        }
+        ASSERT_TRUE(said.contains(signal)) << said.right(200).toStdString();
         writer.kill();
         writer.waitForFinished();
+        said += writer.readAllStandardOutput();
+        const QByteArray ended = "fine " + QByteArray::number(1 + 3 * trial) + "\n";
+        inside += said.contains(ended) ? 0 : 1;
         const TIniFile ini(path);
         if (ini.ReadString("CONFIG", "Chiave0").isEmpty() ||
             ini.ReadString("CONFIG", "Chiave1999").isEmpty())
             ++damaged;
     }
     EXPECT_EQ(damaged, 0) << damaged << " of " << trials << " files emptied or cut";
+    EXPECT_GE(inside, trials / 2) << "only " << inside << " of " << trials
+                                  << " kills landed inside a write";
 }
 
 // --- an office's lock file left behind ---------------------------------------------------------
@@ -230,7 +244,14 @@ TEST(FileAccess, StaleOfficeLocksGoLiveOnesStay) {
     QProcess office;
     office.start("/bin/sh", {live, "-env:UserInstallation=file:///tmp/zelm-vivo-123"});
     ASSERT_TRUE(office.waitForStarted());
-    QThread::msleep(100);
+    // Until the shell runs the script under that name, its profile is nobody's.
+    const auto running = [&office] {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(office.processId()));
+        return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("zelm-vivo-123");
+    };
+    for (int i = 0; i < 3000 && !running(); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(running());
     WriteLock(target, host, "file:///tmp/zelm-vivo-123");
     EXPECT_EQ(MotivoAccessoNegato(target), "Il file è aperto in LibreOffice");
     EXPECT_TRUE(LockExists(target));

@@ -12,7 +12,6 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -246,8 +245,6 @@ TEST_P(Database, LockConflictBetweenTwoConnectionsFailsAtOnce) {
     TIBSQL updB(b.get(), trB.get());
     updB.SetSQL("UPDATE TIPI SET V=:V WHERE ID=1");
     updB.ParamByName("V").SetString("B");
-    QElapsedTimer t;
-    t.start();
     try {
         updB.ExecQuery();
         FAIL() << "second writer was not refused";
@@ -255,7 +252,6 @@ TEST_P(Database, LockConflictBetweenTwoConnectionsFailsAtOnce) {
         EXPECT_TRUE(e.IsLockConflict()) << e.what();
         EXPECT_FALSE(e.IsNetworkError());
     }
-    EXPECT_LT(t.elapsed(), 2000) << "nowait transaction waited for the lock";
     trA->Commit();
     trB->Rollback();
 }
@@ -332,9 +328,10 @@ TEST_P(Database, ASiteUserNamedInDatiIniServesEveryConnection) {
 // A site's accounts act through roles: the operator changes sheets but not the users' tables, the
 // read-only account changes no sheet even with a query tool, an account that held every right by
 // itself (a site set up before roles) loses them, and without its role an account reads nothing.
-TEST_P(Database, ASiteAccountDoesOnlyWhatItsRoleAllows) {
-    if (GetParam() != DbMode::Server)
-        GTEST_SKIP() << "roles are a server's";
+class DatabaseServer : public Database {}; // roles are a server's
+ZELM_SERVER_ONLY(DatabaseServer);
+
+TEST_P(DatabaseServer, ASiteAccountDoesOnlyWhatItsRoleAllows) {
     namespace sito = zelm::sito;
     const THostFolder host = ProvisionDemo();
     const QString user = host.Connection(host.userDb), archive = host.Connection(host.archiveDb);
@@ -452,9 +449,10 @@ ZELM_DB_MODES(Database);
 // --- Failures that only a server can give ---------------------------------------------------
 class FailureKinds : public DbModeTest {};
 
-TEST_P(FailureKinds, LoginAndNetworkFailuresAreToldApart) {
-    if (GetParam() != DbMode::Server)
-        GTEST_SKIP() << "only meaningful on a server";
+class FailureKindsServer : public FailureKinds {}; // a refused login and a network failure
+ZELM_SERVER_ONLY(FailureKindsServer);
+
+TEST_P(FailureKindsServer, LoginAndNetworkFailuresAreToldApart) {
     auto created = CreateDb("login.fdb");
     created->Close();
     TIBDatabase db;

@@ -907,7 +907,7 @@ TEST_F(Grid, AnOwnersMenuGetsTheEntriesAfterItsOwn) {
     QMenu own;
     own.addAction("Apri scheda");
     int popups = 0;
-    bool enabledWhenOwnerRan = true;
+    bool enabledWhenOwnerRan = false; // the grid's entries follow the rules before the owner runs
     o.grid.SetMenuProprietario(&own, [&] {
         ++popups;
         enabledWhenOwnerRan = Entry(o, 4)->isEnabled();
@@ -925,7 +925,7 @@ TEST_F(Grid, AnOwnersMenuGetsTheEntriesAfterItsOwn) {
     EXPECT_EQ(popups, 1);
     EXPECT_TRUE(own.isVisible());
     own.hide();
-    (void)enabledWhenOwnerRan;
+    EXPECT_TRUE(enabledWhenOwnerRan); // the list is open: F9 was on when the owner looked
 }
 
 TEST_F(Grid, TheFrameKeepsThePlaceAcrossRefreshes) {

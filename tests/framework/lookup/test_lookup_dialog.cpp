@@ -278,9 +278,10 @@ TEST_P(LookupDialog, TheNextLookupTakesTheConnectionsLeftAndSeesChangesMadeMeanw
 
 // The archive a lookup opens in the background is the one its parameter named last time; when
 // the parameter names another archive now, the lookup opens that one.
-TEST_P(LookupDialog, AnArchiveParameterChangedBetweenLookupsIsFollowed) {
-    if (GetParam() == DbMode::Server)
-        GTEST_SKIP() << "the user database is the host's own file: embedded only";
+class LookupDialogEmbedded : public LookupDialog {}; // the user database is the host's own file
+ZELM_EMBEDDED_ONLY(LookupDialogEmbedded);
+
+TEST_P(LookupDialogEmbedded, AnArchiveParameterChangedBetweenLookupsIsFollowed) {
     TSession session(nullptr, 1);
     const THostFolder other = ProvisionHostFolder(fFolder.Path("altro"));
     {

@@ -71,21 +71,38 @@ TEST_P(LookupSql, ConditionsByColumnTypeFindWhatTheUserMeans) {
 }
 
 TEST_P(LookupSql, HostileTextsFindOnlyWhatContainsThemAndNeverChangeTheStatement) {
-    const char* texts[] = {"'", "´",  "' OR 1=1 --", "12' OR '1'='1", "%",
-                           "_", "\\", "l'anno",      "perché è"};
-    for (const char* text : texts) {
-        for (const char* field : {"NOME", "ID", "PREZZO"}) {
+    QList<int> all; // every row: 1…130 and 500
+    for (int i = 1; i <= 130; ++i)
+        all << i;
+    all << 500;
+    const QList<int> none, anno{500}; // 500 is "L'anno 50% _x\\y", price 1.5
+    const struct {
+        const char* text;
+        QList<int> nome, id, prezzo;
+    } cases[] = {
+        {"'", anno, none, none},
+        {"´", anno, none, none}, // the host's apostrophe is searched as both
+        {"' OR 1=1 --", none, none, none},
+        {"12' OR '1'='1", none, none, none},
+        // A % or _ the user types keeps its LIKE meaning, as the lookup has always given it: any
+        // text, any one character.
+        {"%", all, all, all},
+        {"_", all, all, all},
+        {"\\", anno, none, none},
+        {"l'anno", anno, none, none},
+        {"perché è", none, none, none},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [field, expected] : {std::pair<const char*, QList<int>>{"NOME", c.nome},
+                                              {"ID", c.id},
+                                              {"PREZZO", c.prezzo}}) {
             QList<int> ids;
             try {
-                ids = Found(field, QString::fromUtf8(text));
+                ids = Found(field, QString::fromUtf8(c.text));
             } catch (const EZavoError& e) {
-                ADD_FAILURE() << text << " on " << field << ": " << e.what();
+                ADD_FAILURE() << c.text << " on " << field << ": " << e.what();
             }
-            // Nothing but the row that holds such text — never the whole table.
-            EXPECT_LE(ids.size(), 131) << text;
-            if (QString(field) != "NOME")
-                EXPECT_TRUE(ids.isEmpty() || QString(text) == "%" || QString(text) == "_")
-                    << text << " " << field;
+            EXPECT_EQ(ids, expected) << c.text << " on " << field;
         }
     }
     EXPECT_EQ(Found("NOME", "' OR 1=1 --"), QList<int>());

@@ -45,6 +45,13 @@ TEST_P(LookupContext, UserCompanyParametersAndTheArchive) {
                   .toLongLong(),
               4242);
     EXPECT_TRUE(tabx.ScritturaHandleDiApertura(0, 1));
+    EXPECT_EQ(
+        QueryValue(tabx.IBDatabaseUser(),
+                   "SELECT COUNT(*) || ':' || LIST(IDFINESTRA || '=' || "
+                   "COALESCE(HANDLEFINESTRA, 0)) FROM SELBALOGFUNZ WHERE IDFINESTRA IN (0, 77) "
+                   "OR HANDLEFINESTRA = 1")
+            .toString(),
+        "1:77=4242");
 }
 
 TEST_P(LookupContext, NamesWithQuotesAndAMissingArchive) {

@@ -157,18 +157,46 @@ TEST_P(CreaArtForm, CreateWithAPickedModelAndCustomer) {
                                              "\"STI-303-F100\" già presente"});
 }
 
+// A creation that fails at its fifth size (the archive refuses that row) leaves none of the
+// sizes written before it: the window gives the transaction back, says why, and the same
+// creation goes through once the archive takes it.
+TEST_P(CreaArtForm, AFailedCreationLeavesNoSizeBehind) {
+    // The refusal lasts while PROVA_BLOCCO has a row (a statement already prepared keeps a
+    // constraint dropped later: the data, not the schema, lifts it).
+    ExecSql(fArchive, "CREATE TABLE PROVA_BLOCCO (X INTEGER)");
+    ExecSql(fArchive, "INSERT INTO PROVA_BLOCCO VALUES (1)");
+    ExecSql(fArchive, "ALTER TABLE ANAMAG ADD CONSTRAINT CK_PROVA_TAGLIA CHECK (ESTENSIONE IS "
+                      "DISTINCT FROM '39' OR NOT EXISTS (SELECT 1 FROM PROVA_BLOCCO))");
+    TFormZelmCreaArt& f = Open();
+    Modello(f, 4);
+    Numerata(f, "D35-42");
+    fDialogs->answers = {true};
+    f.ButtonCrea->click();
+    ASSERT_FALSE(fDialogs->shown.empty());
+    EXPECT_TRUE(fDialogs->Texts().last().startsWith("Operazione fallita"))
+        << fDialogs->Texts().join(" / ").toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ANAMAG WHERE CODICE='STI-303-F100'").toInt(), 0);
+
+    ExecSql(fArchive, "DELETE FROM PROVA_BLOCCO");
+    fDialogs->Clear();
+    fDialogs->answers = {true};
+    f.ButtonCrea->click();
+    EXPECT_EQ(fDialogs->Texts().last(), "Operazione effettuata");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ANAMAG WHERE CODICE='STI-303-F100'").toInt(), 8);
+}
+
 TEST_P(CreaArtForm, TypedCustomerAndMissingNumbering) {
     TFormZelmCreaArt& f = Open();
     Modello(f, 6);
     f.EditCodiceCliente->clear();
     QTest::keyClicks(f.EditCodiceCliente, "C002");
     EXPECT_TRUE(f.TimerCliente->isActive());
-    QTest::qWait(350);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.TimerCliente->isActive(); }, 10000));
     EXPECT_EQ(f.EditSiglaCliente->text(), "NAPOLI CALZ");
     EXPECT_EQ(f.EditRagSocCliente->text(), "Calzature Napoli S.p.A.");
     f.EditCodiceCliente->clear();
     QTest::keyClicks(f.EditCodiceCliente, "C999");
-    QTest::qWait(350);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.TimerCliente->isActive(); }, 10000));
     EXPECT_EQ(f.EditSiglaCliente->text(), "");
     EXPECT_EQ(f.Cliente(), nullptr);
 

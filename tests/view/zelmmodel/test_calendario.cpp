@@ -227,9 +227,7 @@ TEST_P(Calendario, ASeasonOf300SheetsPrintsOverSeveralPages) {
     board->Aggiorna();
     EXPECT_EQ(board->Righe().size(), size_t(TFormCalendario::kPrimaPartita));
     EXPECT_FALSE(board->Completo());
-    for (int i = 0; i < 100 && !board->Completo(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(board->Completo());
+    ASSERT_TRUE(QTest::qWaitFor([board] { return board->Completo(); }, 30000));
     EXPECT_EQ(board->Righe().size(), 305u);
     board->resize(1400, 800);
     QCoreApplication::processEvents();

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -238,13 +240,23 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
     TFormZelmModel& form = *Open();
     Select(form, id);
     Click(form.FrameRicerca->ButtonMostra);
+    // Each dialog is worked from a timer while it runs modally: what is seen there is kept and
+    // asserted once it has closed, and it is closed on every path (a failure never hangs).
     QStringList names, texts;
     int thumbs = 0;
+    bool shown = false, thumbsRead = false, pictureShown = false, textShown = false;
     QTimer::singleShot(0, [&] {
-        auto* v = qobject_cast<TFormVisoreFoto*>(QApplication::activeModalWidget());
-        ASSERT_NE(v, nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(v->MiniatureLette(), 3, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!v->Vista->Immagine().isNull(), 10000);
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        const auto close = qScopeGuard([&] {
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        auto* v = qobject_cast<TFormVisoreFoto*>(modal.data());
+        if (!v)
+            return;
+        shown = true;
+        thumbsRead = QTest::qWaitFor([v] { return v->MiniatureLette() == 3; }, 10000);
+        pictureShown = QTest::qWaitFor([v] { return !v->Vista->Immagine().isNull(); }, 10000);
         for (int i = 0; i < v->Striscia->count(); ++i)
             names << v->Striscia->item(i)->text();
         thumbs = v->MiniatureLette();
@@ -252,13 +264,20 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
         v->grab().save(ZELM_SCREENSHOT_DIR "/visore-foto.png");
         QTest::keyClick(v->Striscia, Qt::Key_Right);
         QTest::keyClick(v->Striscia, Qt::Key_Right);
-        QTRY_VERIFY_WITH_TIMEOUT(!v->Vista->Testo().isEmpty() &&
-                                     v->Vista->Testo() != QStringLiteral("Caricamento…"),
-                                 10000);
+        textShown = QTest::qWaitFor(
+            [v] {
+                return !v->Vista->Testo().isEmpty() &&
+                       v->Vista->Testo() != QStringLiteral("Caricamento…");
+            },
+            10000);
         texts << v->Vista->Testo() << v->Didascalia->text();
         QTest::keyClick(v, Qt::Key_Escape);
     });
     Click(form.FrameScheda->ActionOrvoPhoto);
+    ASSERT_TRUE(shown) << "the viewer did not open";
+    EXPECT_TRUE(thumbsRead);
+    EXPECT_TRUE(pictureShown);
+    EXPECT_TRUE(textShown);
     EXPECT_EQ(thumbs, 3);
     EXPECT_EQ(names, (QStringList{qr + "_003", qr + "_001", qr + "_002"}));
     ASSERT_EQ(texts.size(), 2);
@@ -273,15 +292,24 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
     v.CodiceItem = qr;
     v.VisoreIncorporato = &visore;
     v.Prepare();
+    bool pickShown = false;
     QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<TFormVisoreFoto*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        const auto close = qScopeGuard([&] {
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        auto* w = qobject_cast<TFormVisoreFoto*>(modal.data());
+        if (!w)
+            return;
+        pickShown = true;
         QTest::keyClick(w->Striscia, Qt::Key_End);
         QTest::keyClick(w->Striscia, Qt::Key_Home);
         QTest::keyClick(w->Striscia, Qt::Key_Return);
     });
     QString file;
     EXPECT_TRUE(v.PickPhoto(file));
+    EXPECT_TRUE(pickShown);
     EXPECT_TRUE(file.endsWith(qr + "_003.jpg")) << file.toStdString();
     EXPECT_EQ(Value("SELECT IDFOTOSCELTA FROM ORVOVIEWERCALL ORDER BY ID DESC ROWS 1").toInt(),
               Value(QStringLiteral("SELECT ID FROM ORVOITEMPHOTO WHERE NOMEFILE='%1_003'").arg(qr))
@@ -290,10 +318,13 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
     // A model without pictures: a text, not an empty window.
     QString empty;
     QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<TFormVisoreFoto*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        empty = w->Vuoto->isVisible() ? w->Vuoto->text() : QString();
-        w->close();
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        const auto close = qScopeGuard([&] {
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        if (auto* w = qobject_cast<TFormVisoreFoto*>(modal.data()))
+            empty = w->Vuoto->isVisible() ? w->Vuoto->text() : QString();
     });
     v.CodiceItem = "M9999999V000";
     v.Show();

@@ -729,12 +729,14 @@ TEST_P(ZelmModelCard, TheHistoryOfTheSheetFromTheCard) {
         EXPECT_EQ(rows(),
                   QStringList({"FORMA|F-STORIA|Mario Rossi", "CODICE|STORIA-1|Mario Rossi"}));
         SaveShot(storico, "card-history");
+        // The list follows what is typed a moment after the last key.
         QTest::keyClicks(storico.EditCampo, "cod");
-        QTest::qWait(400);
-        EXPECT_EQ(rows(), QStringList({"CODICE|STORIA-1|Mario Rossi"}));
+        const QStringList codice{"CODICE|STORIA-1|Mario Rossi"};
+        QTest::qWaitFor([&] { return rows() == codice; }, 10000);
+        EXPECT_EQ(rows(), codice);
         storico.EditCampo->clear();
         QTest::keyClicks(storico.EditUtente, "Giulia");
-        QTest::qWait(400);
+        QTest::qWaitFor([&] { return q->RecordCount() == 0; }, 10000);
         EXPECT_EQ(q->RecordCount(), 0);
         return false;
     });
@@ -742,7 +744,7 @@ TEST_P(ZelmModelCard, TheHistoryOfTheSheetFromTheCard) {
     QApplication::setActiveWindow(&form);
     // Its Alt+letter shows the button pressed for a moment, then it acts.
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_T, Qt::AltModifier);
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return shown != 0; }, 10000);
     EXPECT_EQ(shown, 2) << LastText().toStdString();
 }
 

@@ -471,7 +471,8 @@ TEST_P(ZelmModelFormEmbedded, FiveQuickKeystrokesRefreshOnce) {
     QTest::keyClicks(r.EditCodice, "DEC-1", Qt::NoModifier, 20);
     EXPECT_EQ(opened.count(), 0);
     EXPECT_TRUE(r.TimerFiltri->isActive());
-    QTest::qWait(800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 10000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(r.FrameZavoGrid->Query()->RecordCount(), 1);
     // A value set by the program is no typing: it starts nothing.
