@@ -89,8 +89,8 @@ esac
 skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled|Not Run)\)$' "$log" || true)
 passed() { grep -E "Test +#[0-9]+: .*Passed" "$log" | grep -cE "$1" || true; }
 ran=$(passed .)
-server=$(passed '/Server ')
-embedded=$(passed '/Embedded ')
+server=$(passed '/Server[[:alnum:]_]* ')
+embedded=$(passed '/Embedded[[:alnum:]_]* ')
 echo "Riepilogo: $ran test superati: $embedded su archivio locale, $server sul server di prova," \
   "$((ran - server - embedded)) senza modalità (unità, finestre, programmi interi); saltati: $skipped"
 rm -f "$log"

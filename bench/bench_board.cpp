@@ -10,6 +10,7 @@
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 #include "framework/grid/FrameZavoGrid.h"
+#include "framework/grid/ZavoQuery.h"
 #include "view/zelmmodel/CalendarioForm.h"
 #include "view/zelmmodel/FrameRicerca.h"
 #include "view/zelmmodel/ZelmModelForm.h"
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
         t.start();
         form->FrameRicerca->ButtonCalendario->click();
         board->repaint(); // the first screen of the board, painted
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("board", board->isVisible() && !board->Righe().empty(),
+                      QStringLiteral("il calendario non mostra schede"));
+        return s;
     };
     const auto anchor = [&](int) {
         board->hide();
@@ -90,7 +94,10 @@ int main(int argc, char** argv) {
         t.start();
         form->FrameRicerca->FrameZavoGrid->RefreshGrid();
         form->repaint(); // the list's first screen, painted
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("board", form->FrameRicerca->FrameZavoGrid->Query()->RecordCount() > 0,
+                      QStringLiteral("l'elenco non mostra schede"));
+        return s;
     };
     RunBench("board", 15, ours, anchor);
     const auto whole = [&](int) {
@@ -102,9 +109,14 @@ int main(int argc, char** argv) {
         while (!board->Completo())
             QApplication::processEvents();
         board->repaint();
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("board-whole", board->Righe().size() == righe,
+                      QStringLiteral("il calendario ha letto %1 schede di %2")
+                          .arg(board->Righe().size())
+                          .arg(righe));
+        return s;
     };
-    RunBench("board-whole", 9, whole, anchor);
+    RunBench("board-whole", 11, whole, anchor);
     std::printf("board-memory: added=%.1f MB sheets=%zu goal<50 MB\n", (after - before) / 1024.0,
                 righe);
     delete form;

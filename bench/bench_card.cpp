@@ -7,6 +7,7 @@
 
 #include "control/ZelmModelService.h"
 #include "framework/db/IBDatabase.h"
+#include "view/zelmmodel/FieldControlZelmModel.h"
 #include "view/zelmmodel/FrameRicerca.h"
 #include "view/zelmmodel/FrameScheda.h"
 #include "view/zelmmodel/ZelmModelForm.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         form->Esegui(cmdMostra);
         form->repaint();
         const double s = Seconds(t);
+        BenchVerifica("card",
+                      form->PaginaCorrente() == 1 && form->FrameScheda->FieldsCache()->Id() == kId,
+                      QStringLiteral("la scheda non è stata mostrata"));
         form->Esegui(cmdChiudi);
         return s;
     };
@@ -89,7 +93,10 @@ int main(int argc, char** argv) {
         form->Service()->StartTransaction();
         std::unique_ptr<TZelmModelContext> context = form->Service()->Load(kId);
         form->repaint();
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("card", context && context->Model()->Id() == kId,
+                      QStringLiteral("il riferimento non ha letto la scheda"));
+        return s;
     };
     anchor();
     form->Esegui(cmdChiudi);

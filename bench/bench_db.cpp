@@ -172,9 +172,7 @@ int main(int argc, char** argv) {
         [&](int i) {
             return Anchor(NewDatabase(dir, QStringLiteral("anchor%1.fdb").arg(i)), sumAnchor);
         });
-    if (sumOurs != sumAnchor) {
-        std::fprintf(stderr, "db: the two sides read different data\n");
-        return 1;
-    }
+    BenchVerifica("db", sumOurs == sumAnchor && sumOurs > 0,
+                  QStringLiteral("i due lati hanno letto dati diversi (o nessuno)"));
     return 0;
 }

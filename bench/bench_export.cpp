@@ -1,15 +1,22 @@
 // export: one full sheet (17 sizes, 10 details, 12 options, 24 preference lines, 30 annotations)
 // exported through TExportExcelScheda, against the office's own floor for the same workbook: a new
 // hidden spreadsheet, the same texts written with one setDataArray call, stored as "MS Excel 97"
-// and closed; both on the warm office process. export-xlsx: the same form written directly as
-// .xlsx, against the same floor; export-pdf: the form as one PDF page, against the same floor.
-// A last line reports the office's cold start.
+// and closed; both on the warm office process. export-xlsx: the same form written as .xlsx with
+// no office, against libxlsxwriter writing the same texts, each in a bordered cell, and the same
+// merged areas directly. export-pdf: the form as one PDF page, against the office storing the
+// same texts as PDF. office-start: the median of several cold starts of the office, alone (no
+// ratio). Every file written is checked.
 #include "BenchSupport.h"
 
 #include "control/ExportExcelScheda.h"
 #include "control/office/OfficeSuite.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
 
 namespace {
 std::unique_ptr<TZelmModelContext> FullSheet() {
@@ -76,6 +83,26 @@ std::unique_ptr<TZelmModelContext> FullSheet() {
     ctx->SetSto(std::move(sto));
     return ctx;
 }
+
+/// The merged areas of an .xlsx's first sheet, as its XML names them ("A1:C1").
+QStringList Unioni(const QString& xlsx) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished(30000);
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QStringList out;
+    static const QRegularExpression ref(
+        QStringLiteral("<mergeCell ref=\"([A-Z]+[0-9]+:[A-Z]+[0-9]+)\""));
+    for (auto m = ref.globalMatch(xml); m.hasNext();)
+        out << m.next().captured(1);
+    return out;
+}
+
+/// A file written whole: there, and not empty.
+bool Scritto(const QString& path) {
+    return QFileInfo(path).size() > 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,47 +110,95 @@ int main(int argc, char** argv) {
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     TOfficeSuite& office = TOfficeSuite::Instance();
 
-    QElapsedTimer cold;
-    cold.start();
-    office.NewSpreadsheet()->Close();
-    const double coldStart = Seconds(cold);
-
     auto ctx = FullSheet();
     TExportExcelScheda exporter;
     exporter.Context = ctx.get();
     exporter.FileName = dir + "/export-ours.xls";
     exporter.Exec();
-    // The floor writes exactly the texts our form holds.
+    // The floors write exactly the texts our form holds.
     QList<QVariantList> texts = office.LoadSpreadsheet(exporter.FileName)->GetDataArray("A1:T160");
     const QString range = QStringLiteral("A1:T%1").arg(texts.size());
+    exporter.FileName = dir + "/export-ours.xlsx";
+    exporter.Exec();
+    const QStringList unioni = Unioni(exporter.FileName);
 
-    double warmNew = 0;
-    auto floor = [&](int) {
-        QElapsedTimer t;
-        t.start();
-        auto doc = office.NewSpreadsheet();
-        warmNew = Seconds(t);
-        doc->SetDataArray(range, texts);
-        doc->StoreAsExcel97(dir + "/export-floor.xls");
-        doc->Close();
-        return Seconds(t);
+    const auto floor = [&](const char* name, const QString& file, bool pdf) {
+        return [&, name, file, pdf](int) {
+            QFile::remove(file);
+            QElapsedTimer t;
+            t.start();
+            auto doc = office.NewSpreadsheet();
+            doc->SetDataArray(range, texts);
+            if (pdf)
+                doc->StoreToPdf(file);
+            else
+                doc->StoreAsExcel97(file);
+            doc->Close();
+            const double s = Seconds(t);
+            BenchVerifica(name, Scritto(file), QStringLiteral("%1 non scritto").arg(file));
+            return s;
+        };
     };
-    auto ours = [&](const QString& file) {
-        return [&, file](int) {
+    const auto ours = [&](const char* name, const QString& file) {
+        return [&, name, file](int) {
+            QFile::remove(file);
             exporter.FileName = file;
             QElapsedTimer t;
             t.start();
             exporter.Exec();
-            return Seconds(t);
+            const double s = Seconds(t);
+            BenchVerifica(name, Scritto(file), QStringLiteral("%1 non scritto").arg(file));
+            return s;
         };
     };
-    RunBench("export", 7, ours(dir + "/export-ours.xls"), floor);
-    // The same form written directly as .xlsx: no office at all.
-    RunBench("export-xlsx", 7, ours(dir + "/export-ours.xlsx"), floor);
-    // One PDF page (no goal yet): the form converted by the office, against the same floor.
-    RunBench("export-pdf", 7, ours(dir + "/export-ours.pdf"), floor);
-    std::printf("office-start: ratio=%.3f ours=%.4f anchor=%.4f unit=s\n", coldStart / warmNew,
-                coldStart, warmNew);
+    // The direct .xlsx: the same texts, each non-empty cell bordered, the same merged areas.
+    const auto xlsxwriter = [&](int) {
+        const QString file = dir + "/export-direct.xlsx";
+        QFile::remove(file);
+        QElapsedTimer t;
+        t.start();
+        lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        lxw_format* cella = workbook_add_format(wb);
+        format_set_border(cella, LXW_BORDER_THIN);
+        format_set_text_wrap(cella);
+        for (int r = 0; r < texts.size(); ++r)
+            for (int c = 0; c < texts[r].size(); ++c) {
+                const QString v = texts[r][c].toString();
+                if (!v.isEmpty())
+                    worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                           v.toUtf8().constData(), cella);
+            }
+        for (const QString& u : unioni) {
+            const QByteArray a = u.toLatin1();
+            worksheet_merge_range(ws, lxw_name_to_row(a.constData()),
+                                  lxw_name_to_col(a.constData()), lxw_name_to_row_2(a.constData()),
+                                  lxw_name_to_col_2(a.constData()), nullptr, cella);
+        }
+        const bool ok = workbook_close(wb) == LXW_NO_ERROR;
+        const double s = Seconds(t);
+        BenchVerifica("export-xlsx", ok && Scritto(file),
+                      QStringLiteral("%1 non scritto").arg(file));
+        return s;
+    };
+    RunBench("export", 7, ours("export", dir + "/export-ours.xls"),
+             floor("export", dir + "/export-floor.xls", false));
+    RunBench("export-xlsx", 15, ours("export-xlsx", dir + "/export-ours.xlsx"), xlsxwriter);
+    RunBench("export-pdf", 7, ours("export-pdf", dir + "/export-ours.pdf"),
+             floor("export-pdf", dir + "/export-floor.pdf", true));
+
+    // The office's cold start, several times: the first new document of a process that has none.
+    std::vector<double> colds;
+    for (int i = 0; i < 5; ++i) {
+        office.Shutdown();
+        QElapsedTimer cold;
+        cold.start();
+        office.NewSpreadsheet()->Close();
+        colds.push_back(Seconds(cold));
+    }
+    std::printf("office-start: median=%.3f min=%.3f max=%.3f unit=s starts=%zu\n", Median(colds),
+                *std::min_element(colds.begin(), colds.end()),
+                *std::max_element(colds.begin(), colds.end()), colds.size());
     office.Shutdown();
     return 0;
 }

@@ -1,8 +1,9 @@
 // grid: the configurable grid opened on a 1,000,000-row ZELMMODEL until its first screen is shown
-// with the stored layout applied, against fetching the first 1,000 rows of the same query with the
-// database layer. grid-qt: the same open against Qt's QSqlQueryModel over its Firebird driver
-// in a QTableView. grid-memory: resident memory added by scrolling to row 50,000, against the same
-// 50,000 rows held by a plain fetch (the engine's page cache filled before both).
+// with the stored layout applied, against the same query's first 250 rows (the grid's first
+// fetch) read on the client API and painted in a plain QTableView of the same size. grid-qt: the
+// same open against Qt's QSqlQueryModel over its Firebird driver in a QTableView. grid-memory:
+// resident memory added by scrolling to row 50,000, against the same 50,000 rows held by a plain
+// fetch (the engine's page cache filled before both).
 #include "BenchSupport.h"
 #include "BigArchive.h"
 
@@ -22,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQueryModel>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include <malloc.h>
@@ -45,8 +47,9 @@ struct TList {
         frame.resize(1000, 700);
     }
 };
-/// Seconds from building the list to its first screen painted with the stored layout.
-double FirstScreen(TIBDatabase& db) {
+/// Seconds from building the list to its first screen painted with the stored layout; the rows
+/// it read go into `rows`.
+double FirstScreen(TIBDatabase& db, int* rows = nullptr) {
     QElapsedTimer t;
     t.start();
     TList list(db);
@@ -54,6 +57,8 @@ double FirstScreen(TIBDatabase& db) {
     list.frame.show();
     QApplication::processEvents(); // the first screen is painted
     const double s = Seconds(t);
+    if (rows)
+        *rows = list.query.RecordCount();
     list.query.Close();
     return s;
 }
@@ -72,24 +77,42 @@ int main(int argc, char** argv) {
         first.grid.SalvaAspettoSuStorico();
         first.query.Close();
     }
+    QTableView plain;
+    plain.resize(1000, 700);
+    plain.show();
     RunBench(
-        "grid", 7, [&](int) { return FirstScreen(db); },
+        "grid", 11,
+        [&](int) {
+            int rows = 0;
+            const double s = FirstScreen(db, &rows);
+            BenchVerifica("grid", rows >= TZavoQuery::kChunk,
+                          QStringLiteral("la griglia ha letto %1 righe").arg(rows));
+            return s;
+        },
         [&](int) {
             QElapsedTimer t;
             t.start();
             auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
             TIBSQL sql(&db, tr.get());
             sql.SetSQL(kBase + QStringList{"ORDER BY ZELMMODEL.ID"});
-            std::vector<std::vector<QVariant>> rows;
+            QStandardItemModel model(0, 7);
             int n = 0;
-            for (sql.ExecQuery(); !sql.Eof() && n < 1000; sql.Next(), ++n) {
-                std::vector<QVariant> row(sql.FieldCount());
+            for (sql.ExecQuery(); !sql.Eof() && n < TZavoQuery::kChunk; sql.Next(), ++n) {
+                QList<QStandardItem*> row;
                 for (int i = 0; i < sql.FieldCount(); ++i)
-                    row[i] = sql.Fields(i).AsVariant();
-                rows.push_back(std::move(row));
+                    row << new QStandardItem(sql.Fields(i).AsString());
+                model.appendRow(row);
             }
-            return Seconds(t);
+            sql.Close();
+            plain.setModel(&model);
+            plain.repaint();
+            const double s = Seconds(t);
+            plain.setModel(nullptr);
+            BenchVerifica("grid", n == TZavoQuery::kChunk,
+                          QStringLiteral("il riferimento ha letto %1 righe").arg(n));
+            return s;
         });
+    plain.hide();
 
     // grid-qt: what a Qt developer would write instead: Qt's own SQL model over its Firebird
     // driver in a plain table view, same query, same database, first screen painted.
@@ -100,11 +123,12 @@ int main(int argc, char** argv) {
         qdb.setPassword(QStringLiteral("plumbcore"));
         qdb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         if (!qdb.open()) {
-            std::printf("grid-qt: not measured (%s)\n", qPrintable(qdb.lastError().text()));
+            BenchFallito("grid-qt", QStringLiteral("il driver di Qt non apre l'archivio: %1")
+                                        .arg(qdb.lastError().text()));
         } else {
             const QString text = (kBase + QStringList{"ORDER BY ZELMMODEL.ID"}).join('\n');
             RunBench(
-                "grid-qt", 7, [&](int) { return FirstScreen(db); },
+                "grid-qt", 11, [&](int) { return FirstScreen(db); },
                 [&](int) {
                     QElapsedTimer t;
                     t.start();
@@ -116,6 +140,8 @@ int main(int argc, char** argv) {
                     view.show();
                     QApplication::processEvents();
                     const double s = Seconds(t);
+                    BenchVerifica("grid-qt", model.rowCount() > 0,
+                                  QStringLiteral("il modello di Qt non ha letto righe"));
                     model.clear();
                     return s;
                 });
@@ -169,9 +195,13 @@ int main(int argc, char** argv) {
         }
         anchorKb = ResidentKb() - before;
     }
+    BenchVerifica("grid-memory", fetched >= 50000 && anchorKb > 0 && oursKb > 0,
+                  QStringLiteral("righe lette %1, memoria nostra %2 kB, del riferimento %3 kB")
+                      .arg(fetched)
+                      .arg(oursKb)
+                      .arg(anchorKb));
     std::printf("grid-memory: ratio=%.3f ours=%.1f anchor=%.1f unit=MB (rows fetched %d of "
                 "1000000)\n",
-                anchorKb > 0 ? double(oursKb) / double(anchorKb) : 0.0, oursKb / 1024.0,
-                anchorKb / 1024.0, fetched);
+                double(oursKb) / double(anchorKb), oursKb / 1024.0, anchorKb / 1024.0, fetched);
     return 0;
 }

@@ -1,15 +1,19 @@
 // import: one complete workbook (header, 8 sizes, 10 detail rows, options, preferences, no
 // pictures) imported through the driver, against the office's own load and close of the same
 // workbook. import-first: the first workbook of a window just opened, the office cold, the user
-// taking 2 s to pick it, against the same with the office warm. import-folder: a folder of 200
-// such workbooks in one process and one office: the rate, the last 50 workbooks' mean time over
-// the first 50's, and the resident memory added.
+// taking 2 s to pick it, against the same with the office warm; both times without the user's
+// pick (measured and taken out). import-folder: a folder of 200 such workbooks in one process
+// and one office: the rate, the last 50 workbooks' mean time over the first 50's, and the
+// resident memory added. Every import must end OK with its sheet in the archive.
 #include "BenchSupport.h"
 
 #include "HostDb.h"
 
 #include "control/office/OfficeSuite.h"
+#include "framework/db/DBConnection.h"
 #include "framework/db/IBDatabase.h"
+#include "framework/db/IBSQL.h"
+#include "framework/db/IBTransaction.h"
 #include "import/ImportXls.h"
 
 #include <QGuiApplication>
@@ -18,6 +22,16 @@
 #include <numeric>
 
 namespace {
+QVariant QueryValue(TIBDatabase& db, const QString& text) {
+    auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
+    TIBSQL sql(&db, tr.get());
+    sql.SetSQL(text);
+    sql.ExecQuery();
+    const QVariant v = sql.Eof() ? QVariant() : sql.Fields(0).AsVariant();
+    sql.Close();
+    return v;
+}
+
 void Workbook(const QString& path) {
     auto doc = TOfficeSuite::Instance().NewSpreadsheet();
     QList<QVariantList> rows(28, QVariantList(20, QString()));
@@ -73,6 +87,14 @@ int main(int argc, char** argv) {
     TIBDatabase archive;
     archive.SetDatabaseName(host.archiveDb);
     archive.Open();
+    // How many sheets the archive holds: an import is checked by the sheet it adds.
+    const auto schede = [&archive] {
+        return QueryValue(archive, QStringLiteral("SELECT COUNT(*) FROM ZELMMODEL")).toInt();
+    };
+    const auto importata = [&](const char* name, const TEsitoXls& e, int prima) {
+        BenchVerifica(name, e.esito == QLatin1String("OK") && schede() == prima + 1,
+                      QStringLiteral("importazione non riuscita: %1 %2").arg(e.esito, e.note));
+    };
     const QString model = dir + "/import-model.xls";
     Workbook(model);
     QDir().mkpath(dir + "/import-one");
@@ -83,7 +105,7 @@ int main(int argc, char** argv) {
         // workbook imported, the user taking 2 s to pick it; against the same pick and a warm
         // import of the same workbook.
         QDir().mkpath(dir + "/import-first");
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 2 * kMinimoCoppie; ++i)
             QFile::copy(model, QStringLiteral("%1/import-first/f%2.xls").arg(dir).arg(i));
         TImportXls import(archive, 1, host.tempDir, host.binDir);
         const auto pick = [] { // the user's two seconds, the window painting meanwhile
@@ -97,21 +119,23 @@ int main(int argc, char** argv) {
         const auto first = [&](int n, bool cold) {
             if (cold)
                 TOfficeSuite::Instance().Shutdown();
-            QElapsedTimer t;
+            const int prima = schede();
+            QElapsedTimer t, scelta;
             t.start();
             if (cold)
                 TImportXls::PreparaOffice(); // what the window does as it opens
+            scelta.start();
             pick();
+            const double pickSeconds = Seconds(scelta);
             const TEsitoXls e =
                 import.Importa(QStringLiteral("%1/import-first/f%2.xls").arg(dir).arg(n));
-            if (e.esito != QLatin1String("OK"))
-                std::fprintf(stderr, "import-first: %s %s\n", qPrintable(e.esito),
-                             qPrintable(e.note));
-            return Seconds(t);
+            const double s = Seconds(t) - pickSeconds; // the user's time is no one's
+            importata("import-first", e, prima);
+            return s;
         };
         import.Importa(dir + "/import-one/w0.xls"); // the statements prepared
         RunBench(
-            "import-first", 4, [&](int i) { return first(2 * i, true); },
+            "import-first", kMinimoCoppie, [&](int i) { return first(2 * i, true); },
             [&](int i) {
                 TOfficeSuite::Instance().NewSpreadsheet()->Close(); // warm, as the anchor wants
                 return first(2 * i + 1, false);
@@ -123,14 +147,13 @@ int main(int argc, char** argv) {
         RunBench(
             "import", 15,
             [&](int i) {
+                const int prima = schede();
                 QElapsedTimer t;
                 t.start();
                 const TEsitoXls e =
                     import.Importa(QStringLiteral("%1/import-one/w%2.xls").arg(dir).arg(i + 1));
                 const double s = Seconds(t);
-                if (e.esito != QLatin1String("OK"))
-                    std::fprintf(stderr, "import: %s %s\n", qPrintable(e.esito),
-                                 qPrintable(e.note));
+                importata("import", e, prima);
                 return s;
             },
             [&](int i) {
@@ -138,8 +161,12 @@ int main(int argc, char** argv) {
                 t.start();
                 auto doc = TOfficeSuite::Instance().LoadSpreadsheet(
                     QStringLiteral("%1/import-one/w%2.xls").arg(dir).arg(i + 1));
-                doc->Close();
-                return Seconds(t);
+                const bool letto = doc != nullptr;
+                if (doc)
+                    doc->Close();
+                const double s = Seconds(t);
+                BenchVerifica("import", letto, QStringLiteral("la cartella non è stata aperta"));
+                return s;
             });
     }
 
@@ -149,6 +176,7 @@ int main(int argc, char** argv) {
         QFile::copy(model,
                     QStringLiteral("%1/m%2.xls").arg(folder).arg(i, 3, 10, QLatin1Char('0')));
     TImportXls import(archive, 1, host.tempDir, host.binDir);
+    const int primaCartella = schede();
     const qint64 before = ResidentKb();
     std::vector<double> times;
     QElapsedTimer total, one;
@@ -162,6 +190,8 @@ int main(int argc, char** argv) {
 times.push_back(Seconds(one));
 const double seconds = Seconds(total);
 const qint64 added = ResidentKb() - before;
+BenchVerifica("import-folder", times.size() == 200 && schede() == primaCartella + 200,
+              QStringLiteral("%1 cartelle importate di 200").arg(schede() - primaCartella));
 const auto mean = [&](size_t from, size_t to) {
     return std::accumulate(times.begin() + from, times.begin() + to, 0.0) / (to - from);
 };

@@ -2,6 +2,7 @@
 // rows, exported by "Esporta in Excel…" (every row of the query in force, the visible columns,
 // libxlsxwriter in constant-memory mode), against fetching the same statement directly and
 // writing the same typed values with libxlsxwriter. list-export-memory: resident memory added.
+// Each file is checked by the rows its worksheet holds.
 #include "BenchSupport.h"
 #include "BigArchive.h"
 
@@ -11,8 +12,23 @@
 #include "framework/grid/ZavoQuery.h"
 
 #include <QApplication>
+#include <QProcess>
 
 #include <xlsxwriter.h>
+
+namespace {
+/// The rows of an .xlsx's first worksheet (titles included), read from its XML.
+int RigheXlsx(const QString& path) {
+    QProcess count;
+    count.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("unzip -p \"$1\" xl/worksheets/sheet1.xml | grep -o '<row ' | wc -l"),
+         QStringLiteral("sh"), path});
+    count.waitForFinished(120000);
+    return count.readAllStandardOutput().trimmed().toInt();
+}
+} // namespace
 
 int main(int argc, char** argv) {
     OffscreenByDefault();
@@ -47,7 +63,11 @@ int main(int argc, char** argv) {
             t.start();
             TZavoGridExcel job = frame.ZavoGrid()->LavoroExcel(ours);
             job.Esegui(&rows);
-            return Seconds(t);
+            const double s = Seconds(t);
+            BenchVerifica(
+                "list-export", rows == 100000 && RigheXlsx(ours) == 100001,
+                QStringLiteral("righe esportate %1, nel file %2").arg(rows).arg(RigheXlsx(ours)));
+            return s;
         },
         [&](int) {
             QElapsedTimer t;
@@ -73,7 +93,11 @@ int main(int argc, char** argv) {
                 worksheet_write_datetime(ws, r, 6, &dt, date);
             }
             workbook_close(wb);
-            return Seconds(t);
+            const double s = Seconds(t);
+            BenchVerifica(
+                "list-export", r - 1 == 100000 && RigheXlsx(anchor) == 100000,
+                QStringLiteral("righe del riferimento nel file: %1").arg(RigheXlsx(anchor)));
+            return s;
         });
     std::printf("list-export-memory: added=%.1f MB rows=%d\n",
                 (StatusKb("VmHWM:") - before) / 1024.0, rows);

@@ -1,24 +1,85 @@
-// lookup: FindCliente on an archive of 100,000 customers until the dialog's first screen is
-// painted, against opening one connection to that archive and fetching the first 1,000 rows of
-// the same query.
+// lookup: FindCliente on an archive of 100,000 customers, a session whose lookups already ran
+// (their connection open), until the dialog's first screen of rows is painted, against the same
+// query's first 250 rows fetched on a connection already open and painted in a plain QTableView
+// of the dialog's size. lookup-cold: the first lookup of a new session (the user database read,
+// the archive attached) against attaching, fetching the same 250 rows and painting them.
+// Both sides check the rows they show.
 #include "BenchSupport.h"
 
 #include "HostDb.h"
 
+#include "framework/db/ConnessioniInAttesa.h"
 #include "framework/db/DBConnection.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
+#include "framework/grid/FrameZavoGrid.h"
+#include "framework/grid/ZavoGrid.h"
+#include "framework/grid/ZavoQuery.h"
 #include "framework/lookup/RicercheZavo.h"
 #include "framework/lookup/ZavoRicercheForm.h"
 #include "framework/session/Session.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+constexpr int kRighe = 250; // the lookup's first fetch
+const char* const kQuery = "SELECT CODICE,RAGSOC,DESCRIZIONESINTETICA FROM CLIENTI WHERE 1=1 "
+                           "ORDER BY CLIENTI.CODICE";
+
+/// Our lookup from the call to its first screen painted; checks it shows the first customers.
+double Nostra(const char* name, TSession& session) {
+    QElapsedTimer t;
+    double s = 0;
+    int righe = 0;
+    QString prima;
+    SetOnRicercaAperta([&](TZavoRicercheForm& f) {
+        f.repaint(); // the first screen, painted
+        s = Seconds(t);
+        TZavoQuery* q = f.GridMain->Query();
+        righe = q->RecordCount();
+        prima = righe > 0 ? q->Value(0, 0).toString() : QString();
+        f.ButtonChiudi->click();
+    });
+    t.start();
+    QString codice;
+    session.Ricerche()->FindCliente(codice);
+    SetOnRicercaAperta({});
+    BenchVerifica(
+        name, righe >= kRighe && prima == QLatin1String("C001"),
+        QStringLiteral("la ricerca ha mostrato %1 righe, la prima '%2'").arg(righe).arg(prima));
+    return s;
+}
+
+/// The direct way: the query on `db`, its first 250 rows into a model shown in `view`, painted.
+double Diretta(const char* name, TIBDatabase& db, QTableView& view, QElapsedTimer& t) {
+    auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
+    TIBSQL sql(&db, tr.get());
+    sql.SetSQL(QString::fromLatin1(kQuery));
+    QStandardItemModel model(0, 3);
+    int n = 0;
+    for (sql.ExecQuery(); !sql.Eof() && n < kRighe; sql.Next(), ++n) {
+        QList<QStandardItem*> row;
+        for (int i = 0; i < 3; ++i)
+            row << new QStandardItem(sql.Fields(i).AsString());
+        model.appendRow(row);
+    }
+    sql.Close();
+    view.setModel(&model);
+    view.repaint();
+    const double s = Seconds(t);
+    BenchVerifica(name, n == kRighe && model.item(0, 0)->text() == QLatin1String("C001"),
+                  QStringLiteral("il riferimento ha letto %1 righe").arg(n));
+    view.setModel(nullptr);
+    return s;
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenByDefault();
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const THostFolder host = ProvisionHostFolder(dir + "/lookup-host");
@@ -37,40 +98,48 @@ int main(int argc, char** argv) {
         tr.Commit();
     }
     InstallaRicercheZavo();
-    TSession session(nullptr, 1);
-    const QString text = "SELECT CODICE,RAGSOC,DESCRIZIONESINTETICA FROM CLIENTI WHERE 1=1 "
-                         "ORDER BY CLIENTI.CODICE";
-    RunBench(
-        "lookup", 7,
-        [&](int) {
-            QElapsedTimer t;
-            double s = 0;
-            SetOnRicercaAperta([&](TZavoRicercheForm& f) {
-                QApplication::processEvents(); // the first screen is painted
-                s = Seconds(t);
-                f.ButtonChiudi->click();
+    // The plain view has the dialog's size.
+    QSize size(800, 500);
+    {
+        TSession probe(nullptr, 1);
+        SetOnRicercaAperta([&](TZavoRicercheForm& f) {
+            size = f.GridMain->size();
+            f.ButtonChiudi->click();
+        });
+        QString codice;
+        probe.Ricerche()->FindCliente(codice);
+        SetOnRicercaAperta({});
+    }
+    QTableView view;
+    view.resize(size);
+    view.show();
+
+    {
+        TSession session(nullptr, 1);
+        Nostra("lookup", session); // its lookup connection is open from now on
+        TIBDatabase db;
+        ConnettiIBDatabase(db, host.archiveDb);
+        RunBench(
+            "lookup", 15, [&](int) { return Nostra("lookup", session); },
+            [&](int) {
+                QElapsedTimer t;
+                t.start();
+                return Diretta("lookup", db, view, t);
             });
-            t.start();
-            QString codice;
-            session.Ricerche()->FindCliente(codice);
-            return s;
+    }
+    RunBench(
+        "lookup-cold", 11,
+        [&](int) {
+            ConnessioniInAttesa::Chiudi(); // no connection of an earlier lookup to take
+            TSession session(nullptr, 1);
+            return Nostra("lookup-cold", session);
         },
         [&](int) {
             QElapsedTimer t;
             t.start();
             TIBDatabase db;
             ConnettiIBDatabase(db, host.archiveDb);
-            auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
-            TIBSQL sql(&db, tr.get());
-            sql.SetSQL(text);
-            std::vector<std::vector<QVariant>> rows;
-            for (sql.ExecQuery(); !sql.Eof() && rows.size() < 1000; sql.Next()) {
-                std::vector<QVariant> row(sql.FieldCount());
-                for (int i = 0; i < sql.FieldCount(); ++i)
-                    row[i] = sql.Fields(i).AsVariant();
-                rows.push_back(std::move(row));
-            }
-            return Seconds(t);
+            return Diretta("lookup-cold", db, view, t);
         });
     return 0;
 }

@@ -23,12 +23,17 @@ namespace {
 double Ours(THostLoader& loader) {
     QElapsedTimer t;
     t.start();
-    loader.Call("ShowZelmModelFormX", 1, 1);
+    const bool called = loader.Call("ShowZelmModelFormX", 1, 1);
     QApplication::processEvents();
+    int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
+        if (w->isVisible()) {
             w->repaint(); // the search page's first screen of rows, painted
+            ++shown;
+        }
     const double s = Seconds(t);
+    BenchVerifica("open", called && shown == 1,
+                  QStringLiteral("la finestra non si è aperta: %1").arg(loader.LastError()));
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return s;
@@ -87,6 +92,7 @@ double Anchor(const THostFolder& host) {
                 items << new QStandardItem(q.Fields(f).AsString());
             model.appendRow(items);
         }
+        BenchVerifica("open", model.rowCount() > 0, QStringLiteral("il riferimento non ha righe"));
         QTableView view;
         view.setModel(&model);
         view.resize(1404, 860);

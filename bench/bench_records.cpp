@@ -1,6 +1,8 @@
 // records: 5,000 new detail rows saved as records with Save(AList), against the same upserts
 // written directly on the database layer with identifiers from one GEN_ID(…, 5000).
-// records-load: the same rows loaded back as records with LoadByModel, against a plain fetch.
+// records-load: the same rows loaded back as records with LoadByModel, against a plain fetch,
+// once the deleted versions the saves left behind are collected (neither side pays for them).
+// Every save and load is checked by its rows.
 #include "BenchSupport.h"
 
 #include "HostDb.h"
@@ -27,6 +29,16 @@ QStringList DettColumns() {
 
 QString Size(int row, int n) {
     return QString::number(200 + (row + n) % 300);
+}
+
+int Count(TIBDatabase& db) {
+    auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
+    TIBSQL sql(&db, tr.get());
+    sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM ZELMMODELDETT WHERE IDMODEL=%1").arg(kModel));
+    sql.ExecQuery();
+    const int n = sql.Fields(0).AsInteger();
+    sql.Close();
+    return n;
 }
 
 void Clean(TIBDatabase& db) {
@@ -69,7 +81,9 @@ int main(int argc, char** argv) {
         tr->StartTransaction();
         access.Save(list);
         tr->Commit();
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("records", Count(db) == kRows, QStringLiteral("righe salvate mancanti"));
+        return s;
     };
     // Anchor: the same upserts, bound directly.
     auto anchorTr = CreaTransazione(db, TTipoTransazione::Snapshot, false);
@@ -101,12 +115,25 @@ int main(int argc, char** argv) {
             upsert.ExecQuery();
         }
         anchorTr->Commit();
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("records", Count(db) == kRows,
+                      QStringLiteral("righe del riferimento mancanti"));
+        return s;
     };
     ours(0); // statements prepared once, as in a service that stays open
     anchor(0);
-    RunBench("records", 7, ours, anchor);
+    RunBench("records", 11, ours, anchor);
 
+    // The saves deleted and wrote the rows again and again: their old versions are collected
+    // now (a full read in a transaction that sees none of them), before either side loads.
+    for (int pass = 0; pass < 2; ++pass) {
+        auto sweep = CreaTransazione(db, TTipoTransazione::ReadCommitted);
+        TIBSQL sql(&db, sweep.get());
+        sql.SetSQL("SELECT COUNT(*), MAX(TIPODETT) FROM ZELMMODELDETT");
+        sql.ExecQuery();
+        sql.Close();
+        sweep->Commit();
+    }
     // Loading the rows back: records against a plain fetch of the same statement.
     TIBSQL fetch(&db, anchorTr.get());
     fetch.SetSQL(QStringList{"SELECT * FROM ZELMMODELDETT WHERE IDMODEL=:IDMODEL ORDER BY ID"});
@@ -117,9 +144,10 @@ int main(int argc, char** argv) {
         TZelmModelDettDataList list;
         access.LoadByModel(kModel, list);
         tr->Commit();
-        if (list.Count() != kRows)
-            std::printf("records-load: %d rows read\n", list.Count());
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("records-load", list.Count() == kRows,
+                      QStringLiteral("%1 righe lette").arg(list.Count()));
+        return s;
     };
     auto loadAnchor = [&](int) {
         QElapsedTimer t;
@@ -135,7 +163,10 @@ int main(int argc, char** argv) {
         }
         fetch.Close();
         anchorTr->Commit();
-        return Seconds(t);
+        const double s = Seconds(t);
+        BenchVerifica("records-load", rows.size() == size_t(kRows),
+                      QStringLiteral("%1 righe lette dal riferimento").arg(rows.size()));
+        return s;
     };
     loadOurs(0);
     loadAnchor(0);

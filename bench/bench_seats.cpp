@@ -101,61 +101,70 @@ TEsito Ours(int clerk) {
     return out;
 }
 
-/// The anchor: the same statements issued directly on one connection.
+/// The anchor: the same statements issued directly on one connection, each prepared once with
+/// parameters and reused every round, as a direct program would.
 TEsito Anchor(int clerk, const QString& archive) {
     TEsito out;
     TIBDatabase db;
     db.SetDatabaseName(archive);
     db.Open();
     const int id = SheetOf(clerk);
-    auto read = [&](const QString& sql) {
-        TIBTransaction tr(&db);
-        tr.Params << "isc_tpb_read"
-                  << "isc_tpb_read_committed"
-                  << "isc_tpb_rec_version";
-        tr.StartTransaction();
-        TIBSQL q(&db, &tr);
-        q.ParamCheck = false;
-        q.SetSQL(sql);
+    TIBTransaction lettura(&db);
+    lettura.Params << "isc_tpb_read"
+                   << "isc_tpb_read_committed"
+                   << "isc_tpb_rec_version";
+    TIBTransaction tr(&db);
+    tr.Params << "isc_tpb_concurrency"
+              << "isc_tpb_nowait";
+    // Prepared on first use, kept for every round.
+    TIBSQL lista(&db, &lettura), ricerca(&db, &lettura);
+    lista.SetSQL(kList.first());
+    ricerca.SetSQL(
+        QString(kList.first()).replace("ORDER BY", "AND CODICE STARTING WITH :CODICE ORDER BY"));
+    TIBSQL scheda(&db, &tr), blocco(&db, &tr), scrittura(&db, &tr);
+    scheda.SetSQL("SELECT LINEA, IDMODEL FROM ZELMMODEL WHERE ID=:ID");
+    blocco.SetSQL("UPDATE ZELMMODEL SET ID=ID WHERE ID=:ID");
+    scrittura.SetSQL("UPDATE ZELMMODEL SET LINEA=:LINEA WHERE ID=:ID");
+    std::vector<std::unique_ptr<TIBSQL>> righe;
+    for (const char* table :
+         {"ZELMMODELDETT", "ZELMMODELOPZ", "ZELMMODELPREFCOMP", "ZELMMODELSTO"}) {
+        righe.push_back(std::make_unique<TIBSQL>(&db, &tr));
+        righe.back()->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE IDMODEL=:IDMODEL").arg(table));
+    }
+    auto read = [&](TIBSQL& q) {
+        lettura.StartTransaction();
         q.ExecQuery();
-        for (int i = 0; i < TZavoQuery::kChunk && !q.Eof(); ++i)
+        int n = 0;
+        for (; n < TZavoQuery::kChunk && !q.Eof(); ++n)
             q.Next();
         q.Close();
-        tr.Commit();
+        lettura.Commit();
+        return n;
     };
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer t;
         t.start();
-        read(kList.first());
-        read(QString(kList.first())
-                 .replace("ORDER BY", "AND CODICE STARTING WITH 'BENCH' ORDER BY"));
-        TIBTransaction tr(&db);
-        tr.Params << "isc_tpb_concurrency"
-                  << "isc_tpb_nowait";
+        read(lista);
+        ricerca.ParamByName("CODICE").SetString(QStringLiteral("BENCH"));
+        read(ricerca);
         tr.StartTransaction();
         try {
-            TIBSQL q(&db, &tr);
-            q.SetSQL(QStringLiteral("SELECT LINEA, IDMODEL FROM ZELMMODEL WHERE ID=%1").arg(id));
-            q.ExecQuery();
-            const int linea = q.Fields(0).AsString().toInt();
-            const int model = q.Fields(1).AsInteger();
-            q.Close();
-            for (const char* table :
-                 {"ZELMMODELDETT", "ZELMMODELOPZ", "ZELMMODELPREFCOMP", "ZELMMODELSTO"}) {
-                TIBSQL s(&db, &tr);
-                s.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE IDMODEL=%2").arg(table).arg(model));
-                s.ExecQuery();
-                while (!s.Eof())
-                    s.Next();
+            scheda.ParamByName("ID").SetInteger(id);
+            scheda.ExecQuery();
+            const int linea = scheda.Fields(0).AsString().toInt();
+            const int model = scheda.Fields(1).AsInteger();
+            scheda.Close();
+            for (const auto& s : righe) {
+                s->ParamByName("IDMODEL").SetInteger(model);
+                for (s->ExecQuery(); !s->Eof(); s->Next()) {
+                }
+                s->Close();
             }
-            TIBSQL u(&db, &tr);
-            u.SetSQL(QStringLiteral("UPDATE ZELMMODEL SET ID=ID WHERE ID=%1").arg(id));
-            u.ExecQuery();
-            TIBSQL w(&db, &tr);
-            w.SetSQL(QStringLiteral("UPDATE ZELMMODEL SET LINEA='%1' WHERE ID=%2")
-                         .arg(linea + 1)
-                         .arg(id));
-            w.ExecQuery();
+            blocco.ParamByName("ID").SetInteger(id);
+            blocco.ExecQuery();
+            scrittura.ParamByName("LINEA").SetString(QString::number(linea + 1));
+            scrittura.ParamByName("ID").SetInteger(id);
+            scrittura.ExecQuery();
             tr.Commit();
             ++out.saved;
         } catch (const EZavoError&) {

@@ -1,6 +1,8 @@
-// service: Load then Save of a sheet with 40 details, 30 options, 30 preferences and 200
-// annotations through the model sheet service, against the same reads and writes issued directly
-// on the database layer (one statement per row, no synchronisation).
+// service: a clerk's edit of a sheet with 40 details, 30 options, 30 preferences and 200
+// annotations (Load, one field of the sheet and one detail row changed, Save, commit) through
+// the model sheet service, against the same reads and the writes of those two rows issued
+// directly on the database layer; service-all: every row of the sheet changed, both sides write
+// them all. Each side's writes fire the history's triggers; each run is checked in the archive.
 #include "BenchSupport.h"
 
 #include "HostDb.h"
@@ -58,14 +60,54 @@ void Populate(TZelmModelService& service) {
     service.EndTransaction(true);
 }
 
-double Ours(TZelmModelService& service) {
+/// What a run changes: the clerk's edit (the sheet's model name and one size of the first
+/// detail row) or every row of the sheet.
+enum class TModifica { Clerk, All };
+
+QString Valore(int n) {
+    return QStringLiteral("v%1").arg(n);
+}
+
+double Ours(TZelmModelService& service, TModifica modifica, int n) {
     QElapsedTimer t;
     t.start();
     service.StartTransaction();
     auto ctx = service.Load(kSheet);
+    ctx->Model()->SetModello(Valore(n));
+    if (modifica == TModifica::Clerk) {
+        ctx->Dett()->Items(0)->SetD(1, Valore(n));
+    } else {
+        for (const auto& d : *ctx->Dett())
+            d->SetD(1, Valore(n));
+        for (const auto& o : *ctx->Opz())
+            o->SetDescrizione(Valore(n));
+        for (const auto& p : *ctx->PrefComp())
+            p->SetEtichetta(Valore(n));
+        for (const auto& a : *ctx->Sto())
+            a->SetAnnotazione(Valore(n));
+    }
     service.Save(*ctx);
     service.EndTransaction(true);
     return Seconds(t);
+}
+
+/// How many rows of the sheet hold run `n`'s value: the sheet's and the first detail's for a
+/// clerk's edit (2), every row for a whole change (1 + 40 + 30 + 30 + 200).
+int Scritte(TIBDatabase& db, int n) {
+    auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
+    TIBSQL sql(&db, tr.get());
+    sql.SetSQL(
+        QStringList{"SELECT (SELECT COUNT(*) FROM ZELMMODEL WHERE ID=1 AND MODELLO=:V)",
+                    " + (SELECT COUNT(*) FROM ZELMMODELDETT WHERE IDMODEL=1 AND D1=:V)",
+                    " + (SELECT COUNT(*) FROM ZELMMODELOPZ WHERE IDMODEL=1 AND DESCRIZIONE=:V)",
+                    " + (SELECT COUNT(*) FROM ZELMMODELPREFCOMP WHERE IDMODEL=1 AND ETICHETTA=:V)",
+                    " + (SELECT COUNT(*) FROM ZELMMODELSTO WHERE IDMODEL=1 AND ANNOTAZIONE=:V)",
+                    "FROM RDB$DATABASE"});
+    sql.ParamByName("V").SetString(Valore(n));
+    sql.ExecQuery();
+    const int count = sql.Fields(0).AsInteger();
+    sql.Close();
+    return count;
 }
 
 /// The same statements, one per row, written directly on the database layer.
@@ -104,7 +146,10 @@ public:
                                                    "DATAANNOTAZIONE", "ANNOTAZIONE"}));
     }
 
-    double Run() {
+    /// Reads what the service's Load reads, then writes what was changed: the sheet's row and
+    /// the first detail row for a clerk's edit (the rows a careful program knows it touched),
+    /// every row for a whole change.
+    double Run(TModifica modifica, int n) {
         QElapsedTimer t;
         t.start();
         fTr->StartTransaction();
@@ -140,19 +185,23 @@ public:
         fSetPref->ParamByName("NSET").SetInteger(1);
         read(*fSetPref, setPref);
 
-        auto write = [](TIBSQL& s, const std::vector<Row>& rows) {
+        // Rows in the upserts' column order (the tables' own); `column` takes the new value.
+        const QVariant value(Valore(n));
+        auto write = [&value](TIBSQL& s, std::vector<Row>& rows, int column, size_t count) {
             s.Prepare();
-            for (const Row& r : rows) {
+            for (size_t r = 0; r < rows.size() && r < count; ++r) {
+                rows[r][column] = value;
                 for (int i = 0; i < s.ParamCount(); ++i)
-                    s.Params(i).SetVariant(r[i]);
+                    s.Params(i).SetVariant(rows[r][i]);
                 s.ExecQuery();
             }
         };
-        write(*fUpSheet, sheet);
-        write(*fUpDett, dett);
-        write(*fUpOpz, opz);
-        write(*fUpPref, pref);
-        write(*fUpSto, sto);
+        const size_t all = modifica == TModifica::All ? SIZE_MAX : 0;
+        write(*fUpSheet, sheet, static_cast<int>(TZelmModelData::Columns().indexOf("MODELLO")), 1);
+        write(*fUpDett, dett, 3, modifica == TModifica::All ? SIZE_MAX : 1); // D1
+        write(*fUpOpz, opz, 5, all);                                         // DESCRIZIONE
+        write(*fUpPref, pref, 4, all);                                       // ETICHETTA
+        write(*fUpSto, sto, 4, all);                                         // ANNOTAZIONE
         fTr->Commit();
         return Seconds(t);
     }
@@ -177,9 +226,27 @@ int main(int argc, char** argv) {
     TIBDatabase db;
     ConnettiIBDatabase(db, host.archiveDb);
     TAnchor anchor(db);
-    Ours(service); // warm: statements prepared once, as in a window that stays open
-    anchor.Run();
-    RunBench(
-        "service", 15, [&](int) { return Ours(service); }, [&](int) { return anchor.Run(); });
+    // Warm: statements prepared once, as in a window that stays open.
+    Ours(service, TModifica::Clerk, 0);
+    anchor.Run(TModifica::Clerk, 0);
+    int n = 0;
+    const auto line = [&](const char* name, TModifica modifica, int expected) {
+        RunBench(
+            name, 15,
+            [&](int) {
+                const double t = Ours(service, modifica, ++n);
+                BenchVerifica(name, Scritte(db, n) == expected,
+                              QStringLiteral("il servizio non ha scritto le righe cambiate"));
+                return t;
+            },
+            [&](int) {
+                const double t = anchor.Run(modifica, ++n);
+                BenchVerifica(name, Scritte(db, n) == expected,
+                              QStringLiteral("il riferimento non ha scritto le righe cambiate"));
+                return t;
+            });
+    };
+    line("service", TModifica::Clerk, 2);
+    line("service-all", TModifica::All, 1 + 40 + 30 + 30 + 200);
     return 0;
 }

@@ -1,9 +1,9 @@
 // viewer: our photo viewer opened on a model with 200 pictures (2 MP JPEG each, thumbnails
-// present) until the window and its first screen of thumbnails are painted, against reading the
-// 200 thumbnail files and decoding them with QImageReader directly (what a viewer that reads
-// before it shows would wait for). viewer-first-screen: the same window against decoding only the
-// thumbnails of its first screen. viewer-memory: resident memory added once every thumbnail is in
-// and the first picture shown.
+// present) until its first screen of thumbnails is read and painted, against a plain
+// QListWidget of the strip's size showing the same first screen of icons, decoded with
+// QImageReader and painted. viewer-all: until all 200 thumbnails are read, against the plain
+// list with all 200 icons. viewer-memory: resident memory added once every thumbnail is in and
+// the first picture shown.
 #include "BenchSupport.h"
 
 #include "view/foto/VisoreFoto.h"
@@ -42,64 +42,73 @@ int main(int argc, char** argv) {
         f->SetCodiceItem(item);
         foto.push_back(std::move(f));
     }
-    auto Decode = [&](int count) {
+    // The direct way: a plain QListWidget of the strip's size and icon size, showing `count`
+    // thumbnails decoded with QImageReader, painted.
+    QSize strip(800, 140), icon(180, 120);
+    QListWidget plain;
+    plain.setViewMode(QListView::IconMode);
+    plain.setFlow(QListView::LeftToRight);
+    plain.setWrapping(false);
+    const auto direct = [&](const char* name, int count) {
         QElapsedTimer t;
         t.start();
-        std::vector<QImage> images;
+        plain.clear();
+        plain.resize(strip);
+        plain.setIconSize(icon);
         for (int i = 0; i < count; ++i) {
-            QImageReader reader(TFormVisoreFoto::FileMiniatura(*foto[static_cast<size_t>(i)]));
-            images.push_back(reader.read());
+            const TOrvoItemPhotoData& f = *foto[static_cast<size_t>(i)];
+            QImageReader reader(TFormVisoreFoto::FileMiniatura(f));
+            auto* it = new QListWidgetItem(QIcon(QPixmap::fromImage(reader.read())), f.NomeFile());
+            plain.addItem(it);
         }
-        return Seconds(t);
+        plain.show();
+        plain.viewport()->repaint();
+        const double s = Seconds(t);
+        BenchVerifica(
+            name, plain.count() == count && count > 0 && !plain.item(count - 1)->icon().isNull(),
+            QStringLiteral("la lista semplice mostra %1 miniature").arg(plain.count()));
+        return s;
     };
+    // Ours: the viewer from its opening to `count` thumbnails read and its strip painted.
     int firstScreen = 5;
     qint64 added = 0;
-    RunBench(
-        "viewer", 7,
-        [&](int rep) {
-            const qint64 before = ResidentKb();
-            QElapsedTimer t;
-            t.start();
-            double s = 0;
-            {
-                TFormVisoreFoto form(nullptr, nullptr, item, foto, false);
-                form.show();
-                QCoreApplication::processEvents();
-                firstScreen = form.PrimaSchermata();
-                while (form.MiniatureLette() < firstScreen)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                form.Striscia->viewport()->repaint(); // the first screen painted
-                s = Seconds(t);
-                if (rep == 0) {
-                    while (form.MiniatureLette() < 200 || form.Vista->Immagine().isNull())
-                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                    form.repaint();
-                    added = ResidentKb() - before;
-                }
-            }
-            QCoreApplication::processEvents();
-            return s;
-        },
-        [&](int) { return Decode(200); });
-    // The first screen alone, with the window's figure measured again beside it.
-    std::vector<double> window, screen;
-    for (int rep = 0; rep < 7; ++rep) {
+    const auto ours = [&](const char* name, int count, bool memory) {
+        const qint64 before = ResidentKb();
         QElapsedTimer t;
         t.start();
+        double s = 0;
         {
             TFormVisoreFoto form(nullptr, nullptr, item, foto, false);
             form.show();
             QCoreApplication::processEvents();
-            while (form.MiniatureLette() < firstScreen)
+            firstScreen = form.PrimaSchermata();
+            strip = form.Striscia->viewport()->size();
+            icon = form.Striscia->iconSize();
+            const int wanted = count > 0 ? count : firstScreen;
+            while (form.MiniatureLette() < wanted)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             form.Striscia->viewport()->repaint();
-            window.push_back(Seconds(t));
+            s = Seconds(t);
+            BenchVerifica(
+                name, form.MiniatureLette() >= wanted && form.Striscia->count() == 200,
+                QStringLiteral("il visore ha letto %1 miniature").arg(form.MiniatureLette()));
+            if (memory) {
+                while (form.MiniatureLette() < 200 || form.Vista->Immagine().isNull())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                form.repaint();
+                added = ResidentKb() - before;
+            }
         }
         QCoreApplication::processEvents();
-        screen.push_back(Decode(firstScreen));
-    }
-    std::printf("viewer-first-screen: ratio=%.3f ours=%.4f anchor=%.4f unit=s\n",
-                Median(window) / Median(screen), Median(window), Median(screen));
+        return s;
+    };
+    ours("viewer", 0, true); // the sizes and the first screen known; the memory figure
+    RunBench(
+        "viewer", 15, [&](int) { return ours("viewer", 0, false); },
+        [&](int) { return direct("viewer", firstScreen); });
+    RunBench(
+        "viewer-all", kMinimoCoppie, [&](int) { return ours("viewer-all", 200, false); },
+        [&](int) { return direct("viewer-all", 200); });
     std::printf("viewer-memory: added=%.1f MB pictures=200 first-screen=%d thumbnails\n",
                 added / 1024.0, firstScreen);
     return 0;

@@ -61,14 +61,18 @@ void Synchronise(L* list, LoadFn&& loadStored, DeleteOneFn&& deleteOne, DeleteAl
     }
 }
 
-/// A variant's rows of one set, made what the context holds.
+/// A variant's rows of one set, made what the context holds; `letta`, when given, is what this
+/// transaction read of the sheet (its stored rows).
 template <TTipoSet K>
 void SalvaRigheSet(TDataAccessManager& dam, const TZelmModelContext& context, int idModel,
-                   int idVariante) {
+                   int idVariante, const TZelmModelContext* letta) {
     auto& acc = dam.RigheSetDataAccess<K>();
     Synchronise(
         TSetScheda<K>::RigheDi(context),
-        [&] { return acc.LoadByVarianteModel(idModel, idVariante); },
+        [&] {
+            return letta ? CloneOrNone(TSetScheda<K>::RigheDi(*letta))
+                         : acc.LoadByVarianteModel(idModel, idVariante);
+        },
         [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByVarianteModel(idModel, idVariante); },
         [&](auto& list, const auto* stored) { acc.Save(list, stored); });
 }
@@ -128,7 +132,23 @@ std::unique_ptr<TZelmModelContext> TZelmModelService::SafeLoad(int id) {
     if (m.SetPreferenzeComponenti() != 0)
         context->SetSetPreferenzeComponenti(
             dam.ZelmSetPreferenzeComponentiDataAccess().Load(m.SetPreferenzeComponenti()));
+    if (IBTransaction().InTransaction()) {
+        fLetta = context->Clone();
+        fLettaAvvio = IBTransaction().Avvii();
+    }
     return context;
+}
+
+std::unique_ptr<TZelmModelContext> TZelmModelService::PrendiLetta(const TZelmModelData& sheet) {
+    std::unique_ptr<TZelmModelContext> letta = std::move(fLetta);
+    if (!letta || !letta->Model() || !IBTransaction().InTransaction() ||
+        IBTransaction().Avvii() != fLettaAvvio)
+        return nullptr;
+    const TZelmModelData& m = *letta->Model();
+    if (m.Id() != sheet.Id() || m.IdModel() != sheet.IdModel() ||
+        m.IdVariante() != sheet.IdVariante())
+        return nullptr;
+    return letta;
 }
 
 std::unique_ptr<TZelmModelContext> TZelmModelService::Load(int id) {
@@ -296,6 +316,7 @@ void TZelmModelService::Delete(const TZelmModelContext& context) {
     const TZelmModelData* sheet = context.Model();
     if (!sheet)
         return;
+    fLetta.reset(); // what follows writes
     RequireWriteAccess();
     SegnaOperazione(zelm::storico::kEliminazione);
     TDataAccessManager& dam = DataAccessManager();
@@ -336,6 +357,7 @@ void TZelmModelService::ChangeStatus(TZelmModelContext& context, TStatusScheda s
         return;
     RequireWriteAccess();
     RiprendiBlocco(*sheet);
+    fLetta.reset(); // what follows writes
     SegnaOperazione(status == sRilasciataC   ? zelm::storico::kRilascioC
                     : status == sRilasciataP ? zelm::storico::kRilascioP
                                              : zelm::storico::kSospensione);
@@ -454,28 +476,36 @@ void TZelmModelService::Save(TZelmModelContext& context) {
     SegnaOperazione(context.OperazioneStorico.isEmpty() ? zelm::storico::kModifica
                                                         : context.OperazioneStorico);
     TDataAccessManager& dam = DataAccessManager();
+    // What this transaction read of the sheet: its rows as stored, unless the save below has to
+    // move the sheet to another variant number.
+    std::unique_ptr<TZelmModelContext> letta = PrendiLetta(*sheet);
     Step("Errore interno durante il salvataggio della scheda", [&] { SaveSheetRow(context); });
     const int idModel = sheet->IdModel();
     const int idVariante = sheet->IdVariante();
+    if (letta && letta->Model()->IdVariante() != idVariante)
+        letta.reset();
 
     Step("Errore interno durante il salvataggio del dettaglio scheda", [&] {
         ModelRows([&] {
             auto& acc = dam.ZelmModelDettDataAccess();
             Synchronise(
-                context.Dett(), [&] { return acc.LoadByModel(idModel); },
+                context.Dett(),
+                [&] { return letta ? CloneOrNone(letta->Dett()) : acc.LoadByModel(idModel); },
                 [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByModel(idModel); },
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });
         });
     });
     Step("Errore interno durante il salvataggio delle opzioni scheda",
-         [&] { SalvaRigheSet<TTipoSet::Opzioni>(dam, context, idModel, idVariante); });
-    Step("Errore interno durante il salvataggio delle preferenze componenti scheda",
-         [&] { SalvaRigheSet<TTipoSet::Preferenze>(dam, context, idModel, idVariante); });
+         [&] { SalvaRigheSet<TTipoSet::Opzioni>(dam, context, idModel, idVariante, letta.get()); });
+    Step("Errore interno durante il salvataggio delle preferenze componenti scheda", [&] {
+        SalvaRigheSet<TTipoSet::Preferenze>(dam, context, idModel, idVariante, letta.get());
+    });
     Step("Errore interno durante il salvataggio delle annotazioni scheda", [&] {
         ModelRows([&] {
             auto& acc = dam.ZelmModelStoDataAccess();
             Synchronise(
-                context.Sto(), [&] { return acc.LoadByModel(idModel); },
+                context.Sto(),
+                [&] { return letta ? CloneOrNone(letta->Sto()) : acc.LoadByModel(idModel); },
                 [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByModel(idModel); },
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });
         });
@@ -618,6 +648,7 @@ void TZelmModelService::Ripristina(int id) {
                                         "scheda: la scheda eliminata non può essere ripristinata")
                              .arg(idModel)
                              .arg(idVariante));
+    fLetta.reset(); // what follows writes
     SegnaOperazione(zelm::storico::kRipristino);
     Step("Errore interno durante il ripristino della scheda", [&] {
         for (const TOggettoEliminato& o : oggetti)

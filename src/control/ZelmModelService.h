@@ -97,6 +97,14 @@ private:
     /// The sheet as loaded when it was locked for editing, while the lock lasts.
     std::unique_ptr<TZelmModelContext> fBloccata;
     bool fBloccoPerso = false;
+    /// The sheet as the last load read it, and the start of the transaction that read it: while
+    /// that transaction goes on and this service writes nothing, it is what the archive holds
+    /// for this window (its snapshot), and a save compares with it instead of reading it again.
+    std::unique_ptr<TZelmModelContext> fLetta;
+    quint64 fLettaAvvio = 0;
+    /// Takes fLetta when it is this transaction's read of `sheet` (same sheet, model and
+    /// variant); none otherwise. fLetta is forgotten either way: a write follows.
+    std::unique_ptr<TZelmModelContext> PrendiLetta(const TZelmModelData& sheet);
 
     std::unique_ptr<TValidationResult> ValidateStatus(const TZelmModelContext& context,
                                                       TStatusScheda status);

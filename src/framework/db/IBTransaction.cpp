@@ -79,6 +79,7 @@ void TIBTransaction::StartTransaction() {
     if (InTransaction())
         throw EZavoError(QStringLiteral("Transazione già attiva"));
     fPersa = false;
+    ++fAvvii;
     // Work starts here: a connection that a server restart broke is opened again first.
     if (fDatabase)
         fDatabase->Ripristina();
@@ -123,6 +124,7 @@ void TIBTransaction::CommitRetaining() {
     if (!InTransaction())
         throw EZavoError(QStringLiteral("Transazione non attiva"));
     FbClient::Status st;
+    ++fAvvii;
     fTransaction->commitRetaining(&st);
     st.Check();
 }
@@ -152,6 +154,7 @@ void TIBTransaction::RollbackRetaining() {
     if (!InTransaction())
         throw EZavoError(QStringLiteral("Transazione non attiva"));
     FbClient::Status st;
+    ++fAvvii;
     fTransaction->rollbackRetaining(&st);
     st.Check();
 }

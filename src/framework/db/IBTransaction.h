@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <set>
 
@@ -37,6 +38,9 @@ public:
     bool Persa() const { return fPersa; }
 
     Firebird::ITransaction* Handle() const { return fTransaction; }
+    /// How many times this object has started (or, retaining, renewed) a transaction: two reads
+    /// with the same count and the transaction active in between saw the same snapshot.
+    quint64 Avvii() const { return fAvvii; }
 
     /// Item name of a transaction-parameter number 1..20 ("concurrency" for 2), empty otherwise.
     static QString ItemName(int item);
@@ -53,5 +57,6 @@ private:
     TIBDatabase* fDatabase = nullptr;
     Firebird::ITransaction* fTransaction = nullptr;
     bool fPersa = false;
+    quint64 fAvvii = 0;
     std::set<TIBSQL*> fStatements;
 };
