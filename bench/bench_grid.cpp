@@ -77,9 +77,6 @@ int main(int argc, char** argv) {
         first.grid.SalvaAspettoSuStorico();
         first.query.Close();
     }
-    QTableView plain;
-    plain.resize(1000, 700);
-    plain.show();
     RunBench(
         "grid", 11,
         [&](int) {
@@ -92,6 +89,9 @@ int main(int argc, char** argv) {
         [&](int) {
             QElapsedTimer t;
             t.start();
+            QTableView plain; // opened as the grid's frame is, each time
+            plain.resize(1000, 700);
+            plain.show();
             auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
             TIBSQL sql(&db, tr.get());
             sql.SetSQL(kBase + QStringList{"ORDER BY ZELMMODEL.ID"});
@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
                           QStringLiteral("il riferimento ha letto %1 righe").arg(n));
             return s;
         });
-    plain.hide();
 
     // grid-qt: what a Qt developer would write instead: Qt's own SQL model over its Firebird
     // driver in a plain table view, same query, same database, first screen painted.

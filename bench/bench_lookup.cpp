@@ -54,8 +54,12 @@ double Nostra(const char* name, TSession& session) {
     return s;
 }
 
-/// The direct way: the query on `db`, its first 250 rows into a model shown in `view`, painted.
-double Diretta(const char* name, TIBDatabase& db, QTableView& view, QElapsedTimer& t) {
+/// The direct way: the query on `db`, its first 250 rows into a model shown in a table view of
+/// the dialog's grid's size, opened as the dialog is, painted.
+double Diretta(const char* name, TIBDatabase& db, const QSize& size, QElapsedTimer& t) {
+    QTableView view;
+    view.resize(size);
+    view.show();
     auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
     TIBSQL sql(&db, tr.get());
     sql.SetSQL(QString::fromLatin1(kQuery));
@@ -110,10 +114,6 @@ int main(int argc, char** argv) {
         probe.Ricerche()->FindCliente(codice);
         SetOnRicercaAperta({});
     }
-    QTableView view;
-    view.resize(size);
-    view.show();
-
     {
         TSession session(nullptr, 1);
         Nostra("lookup", session); // its lookup connection is open from now on
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             [&](int) {
                 QElapsedTimer t;
                 t.start();
-                return Diretta("lookup", db, view, t);
+                return Diretta("lookup", db, size, t);
             });
     }
     RunBench(
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             t.start();
             TIBDatabase db;
             ConnettiIBDatabase(db, host.archiveDb);
-            return Diretta("lookup-cold", db, view, t);
+            return Diretta("lookup-cold", db, size, t);
         });
     return 0;
 }

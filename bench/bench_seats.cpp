@@ -131,8 +131,10 @@ TEsito Anchor(int clerk, const QString& archive) {
         righe.push_back(std::make_unique<TIBSQL>(&db, &tr));
         righe.back()->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE IDMODEL=:IDMODEL").arg(table));
     }
-    auto read = [&](TIBSQL& q) {
+    auto read = [&](TIBSQL& q, const QString& codice) {
         lettura.StartTransaction();
+        if (!codice.isEmpty()) // bound once the statement has its transaction to prepare in
+            q.ParamByName("CODICE").SetString(codice);
         q.ExecQuery();
         int n = 0;
         for (; n < TZavoQuery::kChunk && !q.Eof(); ++n)
@@ -144,9 +146,8 @@ TEsito Anchor(int clerk, const QString& archive) {
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer t;
         t.start();
-        read(lista);
-        ricerca.ParamByName("CODICE").SetString(QStringLiteral("BENCH"));
-        read(ricerca);
+        read(lista, QString());
+        read(ricerca, QStringLiteral("BENCH"));
         tr.StartTransaction();
         try {
             scheda.ParamByName("ID").SetInteger(id);
@@ -191,6 +192,7 @@ int Worker(const QStringList& args) {
 struct TRun {
     double perSecond = 0, p95 = 0;
     int saved = 0, sharedSaved = 0, refused = 0, english = 0;
+    int missing = 0; ///< clerks that gave no answer: a run that did not do its work
 };
 
 TRun Run(const QString& self, const QString& kind, int seats, const QString& archive) {
@@ -210,6 +212,7 @@ TRun Run(const QString& self, const QString& kind, int seats, const QString& arc
         if (f.size() < 3) {
             std::fprintf(stderr, "seats: il posto %d non ha risposto: %s\n", clerk,
                          p.readAllStandardError().constData());
+            ++run.missing;
             continue;
         }
         run.saved += f[0].toInt();
@@ -336,8 +339,15 @@ int main(int argc, char** argv) {
                .arg(lost)
                .arg(english);
     out.flush();
-    std::printf("seats: ratio=%.3f ours=%.4f anchor=%.4f unit=s\n", ours16.p95 / anchor16.p95,
-                ours16.p95, anchor16.p95);
+    int missing = 0;
+    for (const auto& [o, a] : pairs)
+        missing += o.missing + a.missing + (o.saved == 0) + (a.saved == 0);
+    BenchVerifica("seats", missing == 0 && ours16.p95 > 0 && anchor16.p95 > 0,
+                  QStringLiteral("posti senza risposta o senza salvataggi: %1").arg(missing));
+    std::printf("seats: ratio=%.3f ours=%.4f anchor=%.4f unit=s range=%.3f-%.3f pairs=%zu\n",
+                ours16.p95 / anchor16.p95, ours16.p95, anchor16.p95,
+                pairs.front().first.p95 / pairs.front().second.p95,
+                pairs.back().first.p95 / pairs.back().second.p95, pairs.size());
     Server({QStringLiteral("stop"), serverDir});
     return lost == 0 && english == 0 ? 0 : 1;
 }

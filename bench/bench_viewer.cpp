@@ -45,14 +45,13 @@ int main(int argc, char** argv) {
     // The direct way: a plain QListWidget of the strip's size and icon size, showing `count`
     // thumbnails decoded with QImageReader, painted.
     QSize strip(800, 140), icon(180, 120);
-    QListWidget plain;
-    plain.setViewMode(QListView::IconMode);
-    plain.setFlow(QListView::LeftToRight);
-    plain.setWrapping(false);
     const auto direct = [&](const char* name, int count) {
         QElapsedTimer t;
         t.start();
-        plain.clear();
+        QListWidget plain; // opened as the viewer is, each time
+        plain.setViewMode(QListView::IconMode);
+        plain.setFlow(QListView::LeftToRight);
+        plain.setWrapping(false);
         plain.resize(strip);
         plain.setIconSize(icon);
         for (int i = 0; i < count; ++i) {

@@ -98,8 +98,8 @@ void TAnaMagData::Read(const TRow& r) {
     FPrezzoVendita = r.AsFloat("PREZZOVENDITA");
     FCodiceArtColl = r.AsString("CODICEARTCOLL");
     FEstCodiceArtColl = r.AsString("ESTCODICEARTCOLL");
-    FDataCreazione = GetDateOrZero(r, "DATACREAZIONE").date();
-    FDataUltimaModifica = GetDateOrZero(r, "DATAULTIMAMODIFICA").date();
+    FDataCreazione = GetDayOrZero(r, "DATACREAZIONE");
+    FDataUltimaModifica = GetDayOrZero(r, "DATAULTIMAMODIFICA");
     FStatus = static_cast<qint16>(r.AsInteger("STATUS"));
     FCliente = r.AsString("CLIENTE");
     FUnitaDiVendita = r.AsInteger("UNITADIVENDITA");

@@ -24,6 +24,9 @@ double TStatementRow::AsFloat(const char* name) const {
 QDateTime TStatementRow::AsDateTime(const char* name) const {
     return fSql.FieldByName(name).AsDateTime();
 }
+QDate TStatementRow::AsDate(const char* name) const {
+    return fSql.FieldByName(name).AsDate();
+}
 void TStatementRow::SetNull(const char* name) {
     fSql.ParamByName(name).SetNull();
 }
@@ -60,6 +63,10 @@ QDateTime TDataSetRow::AsDateTime(const char* name) const {
     if (v.typeId() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
     return v.toDateTime();
+}
+QDate TDataSetRow::AsDate(const char* name) const {
+    const QVariant v = fDataSet.Value(QLatin1StringView(name));
+    return v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
 }
 void TDataSetRow::SetNull(const char* name) {
     fDataSet.SetValue(QLatin1StringView(name), QVariant());
@@ -148,4 +155,8 @@ void SetDateTimeOrNull(TRow& row, const char* name, const QDateTime& value) {
 
 QDateTime GetDateOrZero(const TRow& row, const char* name) {
     return row.IsNull(name) ? QDateTime() : row.AsDateTime(name);
+}
+
+QDate GetDayOrZero(const TRow& row, const char* name) {
+    return row.IsNull(name) ? QDate() : row.AsDate(name);
 }

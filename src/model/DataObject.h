@@ -26,6 +26,9 @@ public:
     virtual QString AsString(const char* name) const = 0;
     virtual double AsFloat(const char* name) const = 0;
     virtual QDateTime AsDateTime(const char* name) const = 0;
+    /// The day alone: a statement's row reads it from the message without building a local
+    /// date-time first (a time-zone lookup per value).
+    virtual QDate AsDate(const char* name) const { return AsDateTime(name).date(); }
     virtual void SetNull(const char* name) = 0;
     virtual void SetInteger(const char* name, int value) = 0;
     virtual void SetString(const char* name, const QString& value) = 0;
@@ -48,6 +51,8 @@ void SetDateOrNull(TRow& row, const char* name, const QDate& value);
 void SetDateTimeOrNull(TRow& row, const char* name, const QDateTime& value);
 /// NULL reads as date 0 (a null QDateTime).
 QDateTime GetDateOrZero(const TRow& row, const char* name);
+/// A date column's day; NULL reads as date 0 (a null QDate).
+QDate GetDayOrZero(const TRow& row, const char* name);
 
 /// A statement's current result row (reading) and its input parameters (writing).
 class TStatementRow : public TRow {
@@ -65,6 +70,7 @@ public:
     QString AsString(const char* name) const override;
     double AsFloat(const char* name) const override;
     QDateTime AsDateTime(const char* name) const override;
+    QDate AsDate(const char* name) const override;
     void SetNull(const char* name) override;
     void SetInteger(const char* name, int value) override;
     void SetString(const char* name, const QString& value) override;
@@ -87,6 +93,7 @@ public:
     QString AsString(const char* name) const override;
     double AsFloat(const char* name) const override;
     QDateTime AsDateTime(const char* name) const override;
+    QDate AsDate(const char* name) const override;
     void SetNull(const char* name) override;
     void SetInteger(const char* name, int value) override;
     void SetString(const char* name, const QString& value) override;

@@ -7,7 +7,7 @@
 
 namespace {
 QDate ReadDate(const TRow& row, const char* name) {
-    return GetDateOrZero(row, name).date();
+    return GetDayOrZero(row, name);
 }
 } // namespace
 

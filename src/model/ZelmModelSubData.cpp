@@ -75,7 +75,7 @@ void TZelmModelStoData::Read(const TRow& r) {
     FId = r.AsInteger("ID");
     FIdModel = r.AsInteger("IDMODEL");
     FTipoAnnotazione = r.AsString("TIPOANNOTAZIONE");
-    FDataAnnotazione = GetDateOrZero(r, "DATAANNOTAZIONE").date();
+    FDataAnnotazione = GetDayOrZero(r, "DATAANNOTAZIONE");
     FAnnotazione = r.AsString("ANNOTAZIONE");
 }
 
