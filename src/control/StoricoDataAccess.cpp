@@ -16,21 +16,30 @@
 
 #include <mutex>
 
-void SegnaStorico(TIBDatabase& database, TIBTransaction& tr, const QString& operazione,
-                  const QString& utente, const QString& programma) {
-    StoricoPresente(database);
+std::unique_ptr<TIBSQL> IstruzioneSegnaStorico(TIBDatabase& database, TIBTransaction& tr) {
     using namespace zelm::storico;
-    TIBSQL sql(&database, &tr);
-    sql.SetSQL(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '%1', :OPERAZIONE), "
-                              "RDB$SET_CONTEXT('USER_TRANSACTION', '%2', :UTENTE), "
-                              "RDB$SET_CONTEXT('USER_TRANSACTION', '%3', :PROGRAMMA) "
-                              "FROM RDB$DATABASE")
-                   .arg(kVarOperazione, kVarUtente, kVarProgramma));
+    auto sql = std::make_unique<TIBSQL>(&database, &tr);
+    sql->SetSQL(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '%1', :OPERAZIONE), "
+                               "RDB$SET_CONTEXT('USER_TRANSACTION', '%2', :UTENTE), "
+                               "RDB$SET_CONTEXT('USER_TRANSACTION', '%3', :PROGRAMMA) "
+                               "FROM RDB$DATABASE")
+                    .arg(kVarOperazione, kVarUtente, kVarProgramma));
+    return sql;
+}
+
+void SegnaStorico(TIBSQL& sql, const QString& operazione, const QString& utente,
+                  const QString& programma) {
+    StoricoPresente(*sql.Database());
     sql.ParamByName("OPERAZIONE").SetString(operazione);
     sql.ParamByName("UTENTE").SetString(utente.left(64));
     sql.ParamByName("PROGRAMMA").SetString(programma);
     sql.ExecQuery();
     sql.Close();
+}
+
+void SegnaStorico(TIBDatabase& database, TIBTransaction& tr, const QString& operazione,
+                  const QString& utente, const QString& programma) {
+    SegnaStorico(*IstruzioneSegnaStorico(database, tr), operazione, utente, programma);
 }
 
 bool StoricoPresente(TIBDatabase& database) {

@@ -5,9 +5,11 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class TIBDatabase;
+class TIBSQL;
 class TIBTransaction;
 
 /// Names on `tr` the operation, the product's user and the program that the history triggers
@@ -15,6 +17,12 @@ class TIBTransaction;
 /// history (which is said once in the log).
 void SegnaStorico(TIBDatabase& database, TIBTransaction& tr, const QString& operazione,
                   const QString& utente, const QString& programma);
+/// The same through a statement its caller keeps for a transaction it keeps (a window's
+/// service names every command: one prepare for all of them).
+void SegnaStorico(TIBSQL& istruzione, const QString& operazione, const QString& utente,
+                  const QString& programma);
+/// The statement SegnaStorico runs, on `tr`, not yet prepared.
+std::unique_ptr<TIBSQL> IstruzioneSegnaStorico(TIBDatabase& database, TIBTransaction& tr);
 
 /// Whether the archive has the sheets' history (asked once per archive and process).
 bool StoricoPresente(TIBDatabase& database);

@@ -10,6 +10,7 @@
 #include "framework/db/DatabaseError.h"
 #include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
+#include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 #include "framework/session/Session.h"
 
@@ -84,6 +85,8 @@ template <typename L> bool HasRows(const L* list) {
 
 TZelmModelService::TZelmModelService(QObject* owner) : TServiceBase(owner) {}
 
+TZelmModelService::~TZelmModelService() = default;
+
 std::unique_ptr<TZelmModelContext> TZelmModelService::CreateNew() {
     auto context = std::make_unique<TZelmModelContext>();
     auto sheet = std::make_unique<TZelmModelData>();
@@ -101,8 +104,9 @@ std::unique_ptr<TZelmModelContext> TZelmModelService::CreateNew() {
 void TZelmModelService::SegnaOperazione(const QString& operazione) {
     const QString utente =
         Session() && Session()->ZavoUser() ? Session()->ZavoUser()->NomeUtente() : QString();
-    SegnaStorico(IBDatabase(), IBTransaction(), operazione, utente,
-                 zelm::storico::kProgrammaScheda);
+    if (!fSegna)
+        fSegna = IstruzioneSegnaStorico(IBDatabase(), IBTransaction());
+    SegnaStorico(*fSegna, operazione, utente, zelm::storico::kProgrammaScheda);
 }
 
 void TZelmModelService::Lock(int id) {

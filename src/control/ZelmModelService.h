@@ -9,6 +9,7 @@
 
 class TSession;
 class TIBDatabase;
+class TIBSQL;
 class TIBTransaction;
 
 /// A validation of a modification; NewVariante proposes a new variant instead of an edit in place.
@@ -23,6 +24,7 @@ class TZelmModelService : public TServiceBase {
     Q_OBJECT
 public:
     explicit TZelmModelService(QObject* owner = nullptr);
+    ~TZelmModelService() override;
 
     std::unique_ptr<TZelmModelContext> CreateNew();
     void Lock(int id);
@@ -101,6 +103,8 @@ private:
     /// that transaction goes on and this service writes nothing, it is what the archive holds
     /// for this window (its snapshot), and a save compares with it instead of reading it again.
     std::unique_ptr<TZelmModelContext> fLetta;
+    /// The statement that names each command for the history, prepared once.
+    std::unique_ptr<TIBSQL> fSegna;
     quint64 fLettaAvvio = 0;
     /// Takes fLetta when it is this transaction's read of `sheet` (same sheet, model and
     /// variant); none otherwise. fLetta is forgotten either way: a write follows.

@@ -2,6 +2,8 @@
 // rules of the columns: a record's business apart from the in-memory tables the panels fill.
 #include "DataObject.h"
 
+#include <cstring>
+
 #include "MemDataSet.h"
 
 #include "framework/db/IBSQL.h"
@@ -103,7 +105,9 @@ public:
     void SetFloat(const char* name, double value) override { Put(name, value); }
     void SetDate(const char* name, const QDate& value) override { Put(name, value); }
     void SetDateTime(const char* name, const QDateTime& value) override { Put(name, value); }
-    std::vector<std::pair<QByteArray, QVariant>> values;
+    /// The column names are the records' own (literals, the column tables): kept as pointers,
+    /// compared as texts. A save compares every row it holds: no allocation per name.
+    std::vector<std::pair<const char*, QVariant>> values;
 
 private:
     void Put(const char* name, const QVariant& value) { values.emplace_back(name, value); }
@@ -112,9 +116,17 @@ private:
 
 bool SameValues(const TDataObject& a, const TDataObject& b) {
     TValuesRow ra, rb;
+    ra.values.reserve(24);
+    rb.values.reserve(24);
     a.AssignTo(ra);
     b.AssignTo(rb);
-    return ra.values == rb.values;
+    if (ra.values.size() != rb.values.size())
+        return false;
+    for (size_t i = 0; i < ra.values.size(); ++i)
+        if (std::strcmp(ra.values[i].first, rb.values[i].first) != 0 ||
+            ra.values[i].second != rb.values[i].second)
+            return false;
+    return true;
 }
 
 // --- NULL mapping ---------------------------------------------------------------------------
