@@ -6,6 +6,7 @@
 // fetch (the engine's page cache filled before both).
 #include "BenchSupport.h"
 #include "BigArchive.h"
+#include "TabellaDiretta.h"
 
 #include "HostDb.h"
 
@@ -95,15 +96,9 @@ int main(int argc, char** argv) {
             auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
             TIBSQL sql(&db, tr.get());
             sql.SetSQL(kBase + QStringList{"ORDER BY ZELMMODEL.ID"});
-            QStandardItemModel model(0, 7);
-            int n = 0;
-            for (sql.ExecQuery(); !sql.Eof() && n < TZavoQuery::kChunk; sql.Next(), ++n) {
-                QList<QStandardItem*> row;
-                for (int i = 0; i < sql.FieldCount(); ++i)
-                    row << new QStandardItem(sql.Fields(i).AsString());
-                model.appendRow(row);
-            }
-            sql.Close();
+            QStandardItemModel model;
+            sql.ExecQuery();
+            const int n = RigheInModello(sql, TZavoQuery::kChunk, model);
             plain.setModel(&model);
             plain.repaint();
             const double s = Seconds(t);

@@ -5,6 +5,7 @@
 // the archive attached) against attaching, fetching the same 250 rows and painting them.
 // Both sides check the rows they show.
 #include "BenchSupport.h"
+#include "TabellaDiretta.h"
 
 #include "HostDb.h"
 
@@ -63,15 +64,9 @@ double Diretta(const char* name, TIBDatabase& db, const QSize& size, QElapsedTim
     auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
     TIBSQL sql(&db, tr.get());
     sql.SetSQL(QString::fromLatin1(kQuery));
-    QStandardItemModel model(0, 3);
-    int n = 0;
-    for (sql.ExecQuery(); !sql.Eof() && n < kRighe; sql.Next(), ++n) {
-        QList<QStandardItem*> row;
-        for (int i = 0; i < 3; ++i)
-            row << new QStandardItem(sql.Fields(i).AsString());
-        model.appendRow(row);
-    }
-    sql.Close();
+    QStandardItemModel model;
+    sql.ExecQuery();
+    const int n = RigheInModello(sql, kRighe, model);
     view.setModel(&model);
     view.repaint();
     const double s = Seconds(t);

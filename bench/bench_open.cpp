@@ -4,6 +4,7 @@
 // report, placement read, the list's stored layout and the first rows of its query shown in a
 // plain table view of the window's size, painted).
 #include "BenchSupport.h"
+#include "TabellaDiretta.h"
 
 #include "HostDb.h"
 #include "HostLoader.h"
@@ -85,13 +86,8 @@ double Anchor(const THostFolder& host) {
                  "FROM 'Sospesa'");
         q.ExecQuery();
         // The rows in a plain table view of the window's size, shown and painted.
-        QStandardItemModel model(0, q.FieldCount());
-        for (int row = 0; !q.Eof() && row < 250; q.Next(), ++row) {
-            QList<QStandardItem*> items;
-            for (int f = 0; f < q.FieldCount(); ++f)
-                items << new QStandardItem(q.Fields(f).AsString());
-            model.appendRow(items);
-        }
+        QStandardItemModel model;
+        RigheInModello(q, 250, model);
         BenchVerifica("open", model.rowCount() > 0, QStringLiteral("il riferimento non ha righe"));
         QTableView view;
         view.setModel(&model);

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 /// A stand-in viewer: `body` is the shell script after the line that records the arguments.
 void StandIn(const QString& body) {
@@ -37,6 +39,22 @@ void StandIn(const QString& body) {
 QString Args() {
     QFile f(HostProgramDir() + "viewer-args");
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+namespace {
+/// Works the modal dialog that opens next, from a timer, while it runs: `work` gets it (null when
+/// none came) and keeps what it sees for the test to assert afterwards; the dialog is closed on
+/// every path, so a failure never hangs the test.
+void AlProssimoModale(std::function<void(QWidget*)> work) {
+    QTimer::singleShot(0, [work] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        const auto close = qScopeGuard([&] {
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        work(modal.data());
+    });
 }
 } // namespace
 
@@ -245,13 +263,8 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
     QStringList names, texts;
     int thumbs = 0;
     bool shown = false, thumbsRead = false, pictureShown = false, textShown = false;
-    QTimer::singleShot(0, [&] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        const auto close = qScopeGuard([&] {
-            if (modal && modal->isVisible())
-                modal->close();
-        });
-        auto* v = qobject_cast<TFormVisoreFoto*>(modal.data());
+    AlProssimoModale([&](QWidget* modal) {
+        auto* v = qobject_cast<TFormVisoreFoto*>(modal);
         if (!v)
             return;
         shown = true;
@@ -293,13 +306,8 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
     v.VisoreIncorporato = &visore;
     v.Prepare();
     bool pickShown = false;
-    QTimer::singleShot(0, [&] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        const auto close = qScopeGuard([&] {
-            if (modal && modal->isVisible())
-                modal->close();
-        });
-        auto* w = qobject_cast<TFormVisoreFoto*>(modal.data());
+    AlProssimoModale([&](QWidget* modal) {
+        auto* w = qobject_cast<TFormVisoreFoto*>(modal);
         if (!w)
             return;
         pickShown = true;
@@ -317,13 +325,8 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
 
     // A model without pictures: a text, not an empty window.
     QString empty;
-    QTimer::singleShot(0, [&] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        const auto close = qScopeGuard([&] {
-            if (modal && modal->isVisible())
-                modal->close();
-        });
-        if (auto* w = qobject_cast<TFormVisoreFoto*>(modal.data()))
+    AlProssimoModale([&](QWidget* modal) {
+        if (auto* w = qobject_cast<TFormVisoreFoto*>(modal))
             empty = w->Vuoto->isVisible() ? w->Vuoto->text() : QString();
     });
     v.CodiceItem = "M9999999V000";
