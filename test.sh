@@ -44,7 +44,12 @@ thread)
   ;;
 *) echo "--sanitize: address,undefined oppure thread" >&2; exit 2 ;;
 esac
-cmake --build "$dir" -j"$(nproc)"
+if [[ "$sanitize" == thread ]]; then
+  # Only the binaries whose cases start threads (the run takes no other).
+  cmake --build "$dir" -j"$(nproc)" --target zelm_test_threads
+else
+  cmake --build "$dir" -j"$(nproc)"
+fi
 scripts/check-format.sh
 scripts/check-layers.sh
 
