@@ -45,16 +45,20 @@ template <typename F> void ModelRows(F&& save) {
     }
 }
 
-/// Makes the stored rows of one key match the context's list.
+/// Makes the stored rows of one key match the context's list. The stored rows are those this
+/// transaction read (`letta` holds them: `letti`, none being none), else read with `loadStored`.
 template <typename L, typename LoadFn, typename DeleteOneFn, typename DeleteAllFn, typename SaveFn>
-void Synchronise(L* list, LoadFn&& loadStored, DeleteOneFn&& deleteOne, DeleteAllFn&& deleteAll,
-                 SaveFn&& save) {
-    auto stored = loadStored();
+void Synchronise(L* list, const TZelmModelContext* letta, const L* letti, LoadFn&& loadStored,
+                 DeleteOneFn&& deleteOne, DeleteAllFn&& deleteAll, SaveFn&& save) {
+    std::unique_ptr<L> read;
+    if (!letta)
+        read = loadStored();
+    const L* stored = letta ? letti : read.get();
     if (stored && list) {
         for (const auto& row : *stored)
             if (list->IndexOf(row->Id()) < 0)
                 deleteOne(row->Id());
-        save(*list, stored.get());
+        save(*list, stored);
     } else if (stored) {
         deleteAll();
     } else if (list) {
@@ -69,11 +73,8 @@ void SalvaRigheSet(TDataAccessManager& dam, const TZelmModelContext& context, in
                    int idVariante, const TZelmModelContext* letta) {
     auto& acc = dam.RigheSetDataAccess<K>();
     Synchronise(
-        TSetScheda<K>::RigheDi(context),
-        [&] {
-            return letta ? CloneOrNone(TSetScheda<K>::RigheDi(*letta))
-                         : acc.LoadByVarianteModel(idModel, idVariante);
-        },
+        TSetScheda<K>::RigheDi(context), letta, letta ? TSetScheda<K>::RigheDi(*letta) : nullptr,
+        [&] { return acc.LoadByVarianteModel(idModel, idVariante); },
         [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByVarianteModel(idModel, idVariante); },
         [&](auto& list, const auto* stored) { acc.Save(list, stored); });
 }
@@ -493,9 +494,9 @@ void TZelmModelService::Save(TZelmModelContext& context) {
         ModelRows([&] {
             auto& acc = dam.ZelmModelDettDataAccess();
             Synchronise(
-                context.Dett(),
-                [&] { return letta ? CloneOrNone(letta->Dett()) : acc.LoadByModel(idModel); },
-                [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByModel(idModel); },
+                context.Dett(), letta.get(), letta ? letta->Dett() : nullptr,
+                [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
+                [&] { acc.DeleteByModel(idModel); },
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });
         });
     });
@@ -508,9 +509,9 @@ void TZelmModelService::Save(TZelmModelContext& context) {
         ModelRows([&] {
             auto& acc = dam.ZelmModelStoDataAccess();
             Synchronise(
-                context.Sto(),
-                [&] { return letta ? CloneOrNone(letta->Sto()) : acc.LoadByModel(idModel); },
-                [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByModel(idModel); },
+                context.Sto(), letta.get(), letta ? letta->Sto() : nullptr,
+                [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
+                [&] { acc.DeleteByModel(idModel); },
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });
         });
     });
