@@ -16,6 +16,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace {
 /// Runs `step`; a failure becomes `prefix` CR LF the underlying message.
 template <typename F> void Step(const char* prefix, F&& step) {
@@ -45,15 +47,18 @@ template <typename F> void ModelRows(F&& save) {
     }
 }
 
-/// Makes the stored rows of one key match the context's list. The stored rows are those this
-/// transaction read (`letta` holds them: `letti`, none being none), else read with `loadStored`.
+/// The stored rows of one kind as this transaction read them (none being none), when known.
+template <typename L> using TLetti = std::optional<const L*>;
+
+/// Makes the stored rows of one key match the context's list: the rows this transaction read
+/// when known (`letti`), else those `loadStored` reads.
 template <typename L, typename LoadFn, typename DeleteOneFn, typename DeleteAllFn, typename SaveFn>
-void Synchronise(L* list, const TZelmModelContext* letta, const L* letti, LoadFn&& loadStored,
-                 DeleteOneFn&& deleteOne, DeleteAllFn&& deleteAll, SaveFn&& save) {
+void Synchronise(L* list, TLetti<L> letti, LoadFn&& loadStored, DeleteOneFn&& deleteOne,
+                 DeleteAllFn&& deleteAll, SaveFn&& save) {
     std::unique_ptr<L> read;
-    if (!letta)
+    if (!letti)
         read = loadStored();
-    const L* stored = letta ? letti : read.get();
+    const L* stored = letti ? *letti : read.get();
     if (stored && list) {
         for (const auto& row : *stored)
             if (list->IndexOf(row->Id()) < 0)
@@ -72,8 +77,10 @@ template <TTipoSet K>
 void SalvaRigheSet(TDataAccessManager& dam, const TZelmModelContext& context, int idModel,
                    int idVariante, const TZelmModelContext* letta) {
     auto& acc = dam.RigheSetDataAccess<K>();
+    using L = typename TSetScheda<K>::Righe;
     Synchronise(
-        TSetScheda<K>::RigheDi(context), letta, letta ? TSetScheda<K>::RigheDi(*letta) : nullptr,
+        TSetScheda<K>::RigheDi(context),
+        letta ? TLetti<L>(TSetScheda<K>::RigheDi(*letta)) : std::nullopt,
         [&] { return acc.LoadByVarianteModel(idModel, idVariante); },
         [&](int id) { acc.Delete(id); }, [&] { acc.DeleteByVarianteModel(idModel, idVariante); },
         [&](auto& list, const auto* stored) { acc.Save(list, stored); });
@@ -494,7 +501,8 @@ void TZelmModelService::Save(TZelmModelContext& context) {
         ModelRows([&] {
             auto& acc = dam.ZelmModelDettDataAccess();
             Synchronise(
-                context.Dett(), letta.get(), letta ? letta->Dett() : nullptr,
+                context.Dett(),
+                letta ? TLetti<TZelmModelDettDataList>(letta->Dett()) : std::nullopt,
                 [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
                 [&] { acc.DeleteByModel(idModel); },
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });
@@ -509,7 +517,7 @@ void TZelmModelService::Save(TZelmModelContext& context) {
         ModelRows([&] {
             auto& acc = dam.ZelmModelStoDataAccess();
             Synchronise(
-                context.Sto(), letta.get(), letta ? letta->Sto() : nullptr,
+                context.Sto(), letta ? TLetti<TZelmModelStoDataList>(letta->Sto()) : std::nullopt,
                 [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
                 [&] { acc.DeleteByModel(idModel); },
                 [&](auto& list, const auto* stored) { acc.Save(list, stored); });

@@ -103,12 +103,12 @@ private:
     /// that transaction goes on and this service writes nothing, it is what the archive holds
     /// for this window (its snapshot), and a save compares with it instead of reading it again.
     std::unique_ptr<TZelmModelContext> fLetta;
-    /// The statement that names each command for the history, prepared once.
-    std::unique_ptr<TIBSQL> fSegna;
     quint64 fLettaAvvio = 0;
     /// Takes fLetta when it is this transaction's read of `sheet` (same sheet, model and
     /// variant); none otherwise. fLetta is forgotten either way: a write follows.
     std::unique_ptr<TZelmModelContext> PrendiLetta(const TZelmModelData& sheet);
+    /// The statement that names each command for the history, prepared once.
+    std::unique_ptr<TIBSQL> fSegna;
 
     std::unique_ptr<TValidationResult> ValidateStatus(const TZelmModelContext& context,
                                                       TStatusScheda status);

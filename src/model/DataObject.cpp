@@ -2,13 +2,12 @@
 // rules of the columns: a record's business apart from the in-memory tables the panels fill.
 #include "DataObject.h"
 
-#include <cstring>
-
 #include "MemDataSet.h"
 
 #include "framework/db/IBSQL.h"
 
 #include <cmath>
+#include <cstring>
 
 // --- row views ------------------------------------------------------------------------------
 bool TStatementRow::IsNull(const char* name) const {

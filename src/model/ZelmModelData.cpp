@@ -25,17 +25,15 @@ struct TZelmModelData::TCampo {
         {col, TColonnaScheda::Intero, 0, zeroNull, title}, &TZelmModelData::F##member, nullptr,    \
             nullptr                                                                                \
     }
-#define ZELM_TESTO(col, member, len, title)                                                        \
+// A text column; `letto`: the workbook import fills it from a cell (or with a value it always
+// has) and stores it as read.
+#define ZELM_TESTO_(col, member, len, title, letto)                                                \
     TCampo {                                                                                       \
-        {col, TColonnaScheda::Testo, len, false, title, false}, nullptr,                           \
+        {col, TColonnaScheda::Testo, len, false, title, letto}, nullptr,                           \
             &TZelmModelData::F##member, nullptr                                                    \
     }
-// A text the workbook import fills from a cell (or a value it always has): stored as read.
-#define ZELM_LETTO(col, member, len, title)                                                        \
-    TCampo {                                                                                       \
-        {col, TColonnaScheda::Testo, len, false, title, true}, nullptr,                            \
-            &TZelmModelData::F##member, nullptr                                                    \
-    }
+#define ZELM_TESTO(col, member, len, title) ZELM_TESTO_(col, member, len, title, false)
+#define ZELM_LETTO(col, member, len, title) ZELM_TESTO_(col, member, len, title, true)
 #define ZELM_DATA(col, member, title)                                                              \
     TCampo {                                                                                       \
         {col, TColonnaScheda::Data, 10, false, title}, nullptr, nullptr,                           \
@@ -86,6 +84,7 @@ const std::vector<TZelmModelData::TCampo>& TZelmModelData::Campi() {
 }
 
 #undef ZELM_INTERO
+#undef ZELM_TESTO_
 #undef ZELM_TESTO
 #undef ZELM_LETTO
 #undef ZELM_DATA
