@@ -1,5 +1,6 @@
 #include "HostDb.h"
 
+#include "Schema.h"
 #include "Storico.h"
 
 #include "framework/core/ZavoError.h"
@@ -103,6 +104,7 @@ void CreateDatabaseFromScripts(const QString& connection, const QStringList& scr
 
 THostFolder ProvisionHostFolder(const QString& root, bool demo, bool replace,
                                 const QString& serverPrefix) {
+    using zelm::schema::TDatabase;
     const THostFolder f = HostFolderLayout(root, serverPrefix);
     for (const QString& dir : {QFileInfo(f.userDb).path(), QFileInfo(f.archiveDb).path(), f.binDir,
                                f.tempDir, f.photoDir})
@@ -113,29 +115,37 @@ THostFolder ProvisionHostFolder(const QString& root, bool demo, bool replace,
                                           {QStringLiteral("BINDIR"), f.binDir},
                                           {QStringLiteral("TEMPDIR"), f.tempDir},
                                           {QStringLiteral("PHOTODIR"), f.photoDir}};
-    // True when the file was kept as it was.
-    auto make = [&](const QString& path, const QString& schema, const QString& data) {
-        if (QFileInfo::exists(path)) {
-            if (!replace)
-                return true;
-            QFile::remove(path);
-        }
-        QStringList scripts{schema};
-        if (demo)
-            scripts << data;
-        CreateDatabaseFromScripts(f.Connection(path), scripts, vars);
-        return false;
-    };
-    make(f.userDb, QStringLiteral("user_schema.sql"), QStringLiteral("user_demo.sql"));
+    const QString programma = zelm::schema::ProgrammaCorrente();
     THostFolder out = f;
-    if (make(f.archiveDb, QStringLiteral("archive_schema.sql"), QStringLiteral("archive_demo.sql")))
-        out.aggiornamenti = AggiornaArchivio(f.Connection(f.archiveDb));
-    else
-        CreaStorico(f.Connection(f.archiveDb));
+    // A database kept is brought up to date; a new one is made by the same steps, the demo data
+    // loaded before the history's triggers (the demo's sheets have no history).
+    const auto make = [&](const QString& path, TDatabase quale, const QString& data) {
+        const bool there = QFileInfo::exists(path);
+        if (there && replace)
+            QFile::remove(path);
+        if (!there || replace)
+            CreateDatabaseFromScripts(f.Connection(path), {});
+        TIBDatabase db;
+        db.SetDatabaseName(f.Connection(path));
+        db.Open();
+        if (there && !replace) {
+            for (const auto& p : zelm::schema::ApplicaPassi(db, quale, programma))
+                out.aggiornamenti << QStringLiteral("%1: %2").arg(p.versione).arg(p.descrizione);
+            return;
+        }
+        const int primaDeiDati = quale == TDatabase::Archivio ? 3 : INT_MAX;
+        zelm::schema::ApplicaPassi(db, quale, programma, primaDeiDati);
+        if (demo)
+            RunSqlScript(db, BundledScript(data), vars);
+        zelm::schema::ApplicaPassi(db, quale, programma);
+    };
+    make(f.userDb, TDatabase::Utenti, QStringLiteral("user_demo.sql"));
+    make(f.archiveDb, TDatabase::Archivio, QStringLiteral("archive_demo.sql"));
+    RicreaTriggerStorico(f.Connection(f.archiveDb));
     return out;
 }
 
-int TestiImportatiVuoti(TIBDatabase& archive) {
+int TestiImportatiVuoti(TIBDatabase& archive, TIBTransaction& tr) {
     const QStringList& colonne = TZelmModelData::TestiComeLetti();
     QStringList imposta, nulli;
     for (const QString& c : colonne) {
@@ -144,8 +154,6 @@ int TestiImportatiVuoti(TIBDatabase& archive) {
     }
     // Imported: the log names its workbook (name and folder) as imported. A sheet made on the
     // card may carry a file reference too, and keeps its NULLs.
-    TIBTransaction tr(&archive);
-    tr.StartTransaction();
     TIBSQL sql(&archive, &tr);
     sql.SetSQL(QStringList{
         QStringLiteral("UPDATE ZELMMODEL m SET %1").arg(imposta.join(QStringLiteral(", "))),
@@ -155,34 +163,5 @@ int TestiImportatiVuoti(TIBDatabase& archive) {
     sql.ExecQuery();
     const int mended = sql.RowsAffected();
     sql.Close();
-    tr.Commit();
     return mended;
-}
-
-QStringList AggiornaArchivio(const QString& connection) {
-    QStringList fatto;
-    TIBDatabase db;
-    db.SetDatabaseName(connection);
-    db.Open();
-    {
-        TIBTransaction tr(&db);
-        tr.StartTransaction();
-        TIBSQL sql(&db, &tr);
-        if (CreaTabellaSeManca(sql, QStringLiteral("ZELMIMPXLSLOCK"),
-                               SplitSqlScript(BundledScript(QStringLiteral("archive_claims.sql")))))
-            fatto << QStringLiteral("aggiunta la tabella delle prenotazioni dell'importazione "
-                                    "(ZELMIMPXLSLOCK)");
-        tr.Commit();
-    }
-    db.Close();
-    if (CreaStorico(connection))
-        fatto << QStringLiteral("aggiunta la storia delle schede (ZELMMODELSTORICO)");
-    // After the history: the mend is recorded there as every other change of a sheet.
-    db.Open();
-    if (const int n = TestiImportatiVuoti(db); n > 0)
-        fatto << QStringLiteral("schede importate con testi vuoti registrati come NULL: %1 "
-                                "corrette")
-                     .arg(n);
-    db.Close();
-    return fatto;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TIBDatabase;
+class TIBTransaction;
 
 struct THostFolder {
     QString root;      ///< the host program's folder
@@ -18,25 +19,21 @@ struct THostFolder {
     /// Connection string of a file: the path itself, or "server:path" when provisioned on a server.
     QString serverPrefix;
     QString Connection(const QString& path) const { return serverPrefix + path; }
-    /// What the provisioning changed in an archive it kept, one Italian line each.
+    /// The schema steps the provisioning applied to databases it kept ("2: …"), in order.
     QStringList aggiornamenti;
 };
 
 THostFolder HostFolderLayout(const QString& root, const QString& serverPrefix = QString());
 
-/// Brings an archive kept from an earlier version up to what the product needs (the import's
-/// claims table, the sheets' history and its triggers, the imported sheets' empty texts);
-/// what it changed, one Italian line each (none: nothing to do).
-QStringList AggiornaArchivio(const QString& connection);
-
 /// The sheets stored by the workbook import (a sheet whose workbook the import's log names as
 /// imported) with a NULL where the import writes an empty text, as the import did for a while:
-/// those columns become empty texts. How many sheets were mended.
-int TestiImportatiVuoti(TIBDatabase& archive);
+/// those columns become empty texts, in `tr`. How many sheets were mended.
+int TestiImportatiVuoti(TIBDatabase& archive, TIBTransaction& tr);
 
 /// Creates the folders and both databases. Existing database files are replaced when
-/// `replace` is true and kept as they are otherwise. With `demo` the demo data set is loaded.
-/// `serverPrefix` ("127.0.0.1/3055:") creates the databases through a server.
+/// `replace` is true and otherwise kept and brought up to date (the schema steps they lack). With
+/// `demo` the demo data set is loaded. `serverPrefix` ("127.0.0.1/3055:") creates the databases
+/// through a server.
 THostFolder ProvisionHostFolder(const QString& root, bool demo = true, bool replace = true,
                                 const QString& serverPrefix = QString());
 

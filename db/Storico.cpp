@@ -1,7 +1,5 @@
 #include "Storico.h"
 
-#include "HostDb.h"
-
 #include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
@@ -124,21 +122,10 @@ QString TriggerSql(const TOggetto& o, const QList<TColonna>& colonne) {
 
 } // namespace
 
-bool CreaStorico(const QString& connection) {
+void RicreaTriggerStorico(const QString& connection) {
     TIBDatabase db;
     db.SetDatabaseName(connection);
     db.Open();
-    bool creata = false;
-    {
-        TIBTransaction tr(&db);
-        tr.StartTransaction();
-        TIBSQL sql(&db, &tr);
-        if (TabelleEsistenti(sql, {kTabella}).isEmpty()) {
-            RunSqlScript(db, BundledScript(QStringLiteral("archive_history.sql")));
-            creata = true;
-        }
-        tr.Commit();
-    }
     TIBTransaction tr(&db);
     tr.StartTransaction();
     EseguiIstruzione(db, tr, ProceduraSql());
@@ -166,5 +153,4 @@ bool CreaStorico(const QString& connection) {
                          QStringLiteral("GRANT SELECT ON ZELMMODEL TO TRIGGER %1").arg(trigger));
     }
     tr.Commit();
-    return creata;
 }

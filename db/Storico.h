@@ -4,7 +4,7 @@
 
 #include <QString>
 
-/// Creates ZELMMODELSTORICO and its sequence when missing, and (again, following the columns the
-/// sheet tables have now) the writing procedure and the triggers with their rights. Run as the
-/// archive's administrator; true when the table was created.
-bool CreaStorico(const QString& connection);
+/// Makes again, following the columns the sheet tables have now, the procedure that writes the
+/// history (ZELMMODELSTORICO, made by a schema step) and the triggers, with their rights. Run as
+/// the archive's administrator after every upgrade.
+void RicreaTriggerStorico(const QString& connection);

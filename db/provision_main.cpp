@@ -1,18 +1,26 @@
-// zelm-provision FOLDER [--empty] [--replace] [--server HOST/PORT:] [--ruoli] [--assegna R=U]…
-//                [--archivio VALORE [--ditta NOME]…] | --ditte
+// zelm-provision FOLDER [--empty] [--replace|--aggiorna] [--server HOST/PORT:] [--ruoli]
+//                [--assegna R=U]… [--archivio VALORE [--ditta NOME]…] | --ditte
 // Creates a host folder (user/user.fdb, dati/archivio.fdb, bin, temp, foto) for the demo, a test
-// or a site. Databases already there are kept (an archive of an earlier version gains what it
-// lacks) unless --replace is given.
+// or a site. Databases already there are kept and brought up to date (a gbak copy first, then the
+// schema steps they lack, the roles granted again, the history's triggers made again) unless
+// --replace is given.
 #include "HostDb.h"
+#include "Schema.h"
 #include "SiteRoles.h"
+#include "Storico.h"
 
 #include "framework/core/Log.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/db/DBConnection.h"
 
 #include "framework/core/ZavoError.h"
+#include "framework/db/DatabaseError.h"
+#include "framework/db/IBDatabase.h"
+#include "framework/db/IBSQL.h"
+#include "framework/db/IBTransaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -21,8 +29,11 @@ const char* const kUso =
     "Uso: zelm-provision CARTELLA [--empty] [--replace] [--server HOST/PORTA:]\n"
     "Prepara la cartella del programma ospite: user/user.fdb, dati/archivio.fdb, bin, temp, foto.\n"
     "  --empty     database vuoti, senza i dati dimostrativi\n"
-    "  --replace   sostituisce i database già presenti (senza: sono mantenuti)\n"
-    "  --keep      (il comportamento normale) mantiene i database già presenti\n"
+    "  --replace   sostituisce i database già presenti (senza: sono mantenuti e aggiornati)\n"
+    "  --aggiorna  (il comportamento normale; anche --keep) mantiene i database già presenti e\n"
+    "              li porta alla versione di questo programma: prima una copia con gbak in\n"
+    "              CARTELLA/copie, poi i passi che mancano, i ruoli concessi di nuovo, i trigger\n"
+    "              della storia rifatti sulle colonne di adesso\n"
     "  --server    crea i database attraverso un server Firebird (amministratore da\n"
     "              ISC_USER/ISC_PASSWORD)\n"
     "  --ruoli     crea i ruoli ZELM_OPERATORE, ZELM_LETTURA e ZELM_AMMINISTRATORE nei due\n"
@@ -34,6 +45,67 @@ const char* const kUso =
     "  --ditte     elenca le ditte del database utenti e termina, senza cambiare nulla\n"
     "  --version   la versione; --help questo testo\n";
 }
+
+namespace {
+using zelm::schema::TDatabase;
+
+bool HaIRuoli(const QString& connection) {
+    TIBDatabase db;
+    db.SetDatabaseName(connection);
+    db.Open();
+    TIBTransaction tr(&db);
+    tr.StartTransaction();
+    TIBSQL sql(&db, &tr);
+    sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = :R"));
+    sql.ParamByName("R").SetString(zelm::sito::kOperatore);
+    sql.ExecQuery();
+    return sql.Fields(0).AsInteger() > 0;
+}
+
+/// Before databases that are kept are touched: their versions and this program's printed, a
+/// newer one refused, and a copy of each that has steps to take, in FOLDER/copie. False (the
+/// reason printed) when nothing may be done.
+bool PreparaAggiornamento(const THostFolder& f, bool userThere, bool archiveThere,
+                          QTextStream& out) {
+    struct TDb {
+        bool there;
+        QString path;
+        TDatabase quale;
+        const char* nome;
+    };
+    for (const TDb& d : {TDb{userThere, f.userDb, TDatabase::Utenti, "Database utenti"},
+                         TDb{archiveThere, f.archiveDb, TDatabase::Archivio, "Archivio"}}) {
+        if (!d.there)
+            continue;
+        const QString connection = f.Connection(d.path);
+        int versione = 0;
+        {
+            TIBDatabase db;
+            db.SetDatabaseName(connection);
+            db.Open();
+            versione = zelm::schema::VersioneDi(db);
+        }
+        const int attuale = zelm::schema::VersioneAttuale(d.quale);
+        out << d.nome << ": versione " << versione
+            << (versione == 0 ? " (precedente alle versioni)" : "")
+            << ", questo programma porta la " << attuale << "\n";
+        if (versione > attuale) {
+            out.flush();
+            QTextStream(stderr) << d.nome << " più recente di questo programma: occorre "
+                                << "aggiornare il pacchetto zelm; nulla è stato cambiato.\n";
+            return false;
+        }
+        if (versione == attuale)
+            continue;
+        const QString copia =
+            zelm::schema::FileDellaCopia(f.root + QStringLiteral("/copie"), connection, versione);
+        out << "Copia di sicurezza: " << copia << "\n";
+        out.flush();
+        zelm::schema::CopiaDiSicurezza(connection, copia);
+    }
+    return true;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -58,14 +130,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a == QLatin1String("--version")) {
-            out << "zelm-provision " << ZELM_VERSION << "\n";
+            out << "zelm-provision " << zelm::log::Versione() << "\n";
             return 0;
         }
         if (a == QLatin1String("--empty")) {
             demo = false;
         } else if (a == QLatin1String("--replace")) {
             replace = true;
-        } else if (a == QLatin1String("--keep")) {
+        } else if (a == QLatin1String("--keep") || a == QLatin1String("--aggiorna")) {
             replace = false;
         } else if (a == QLatin1String("--server")) {
             if (!value(i, server))
@@ -116,6 +188,8 @@ int main(int argc, char** argv) {
     const bool userThere = QFileInfo::exists(layout.userDb);
     const bool archiveThere = QFileInfo::exists(layout.archiveDb);
     try {
+        if (!replace && !PreparaAggiornamento(layout, userThere, archiveThere, out))
+            return 1;
         const THostFolder f = ProvisionHostFolder(folder, demo, replace, server);
         const auto said = [&](bool there) {
             return !there    ? QStringLiteral("creato")
@@ -125,8 +199,19 @@ int main(int argc, char** argv) {
         out << "Database utenti " << said(userThere) << ": " << f.userDb << "\nArchivio "
             << said(archiveThere) << ": " << f.archiveDb << "\n";
         for (const QString& a : f.aggiornamenti)
-            out << "Archivio aggiornato: " << a << "\n";
+            out << "Passo applicato: " << a << "\n";
         const QStringList connections{f.Connection(f.userDb), f.Connection(f.archiveDb)};
+        // A site's roles see what the steps added; the history's writer keeps its rights.
+        if (!ruoli && !f.aggiornamenti.isEmpty() && HaIRuoli(f.Connection(f.archiveDb))) {
+            for (const QString& c : connections)
+                zelm::sito::ApplicaRuoli(c);
+            out << "Ruoli concessi di nuovo: " << zelm::sito::Ruoli().join(QStringLiteral(", "))
+                << "\n";
+        }
+        if (userThere || archiveThere)
+            out << (f.aggiornamenti.isEmpty() ? "Nessun passo da applicare: i database erano "
+                                                "già alla versione di questo programma.\n"
+                                              : "Aggiornamento completato.\n");
         if (ruoli) {
             for (const QString& c : connections)
                 zelm::sito::ApplicaRuoli(c);
@@ -149,6 +234,14 @@ int main(int argc, char** argv) {
             out << "Archivio " << archivio << " per " << ditte.join(QStringLiteral(", ")) << " ("
                 << n << " parametri)\n";
         }
+    } catch (const EDatabaseError& e) {
+        // The engine's refusal of a change of shape names no Italian cause.
+        if (e.HasCode(FbCode::NoPermission) || e.HasCode(FbCode::NoPrivilege))
+            err << "Operazione non permessa all'utente del database: creare o aggiornare gli "
+                   "oggetti dell'archivio richiede il proprietario del database o SYSDBA "
+                   "(ISC_USER/ISC_PASSWORD).\n";
+        err << LogCurrentError() << "\n";
+        return 1;
     } catch (const EZavoError& e) {
         err << LogCurrentError() << "\n";
         return 1;

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("zelm-host %s\n", ZELM_VERSION);
+            std::printf("zelm-host %s\n", qPrintable(zelm::log::Versione()));
             return 0;
         }
     }

@@ -7,6 +7,7 @@
 // "FILE MANCANTE", 2 when nothing could be attempted.
 #include "HostLoader.h"
 
+#include "Schema.h"
 #include "framework/core/Log.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/core/WinPath.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--version")) {
-            out << "zelm-import " << ZELM_VERSION << "\n";
+            out << "zelm-import " << zelm::log::Versione() << "\n";
             return 0;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -120,7 +121,11 @@ int main(int argc, char** argv) {
         files << (QFileInfo(p).isDir() ? TImportXls::FileDellaCartella(p)
                                        : QStringList{QFileInfo(p).absoluteFilePath()});
     try {
+        // The archive at this build's schema version, or refused (exit 2) naming the command.
+        InstallaVerificaArchivio(zelm::schema::VerificaArchivio);
         TSession session(nullptr, utente);
+        if (!session.AvvisoApertura().isEmpty())
+            err << session.AvvisoApertura() << "\n";
         TImportXls import(session.IBDatabase(), utente, session.ParametriTrebon()->TempDir(),
                           HostProgramDir());
         import.AcquisisciFoto = foto;

@@ -21,6 +21,10 @@ else
       --exclude=./debian/zelm-dbgsym -cf - . | tar -C "$work/zelm" -xf -
 fi
 cd "$work/zelm"
+# The commit the package comes from, for --version and the log (the copy has no .git).
+if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
+  git -C "$here" rev-parse --short=12 HEAD >debian/zelm-commit
+fi
 export DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
 dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1 ||
   { tail -60 "$work/build.log"; echo "dpkg-buildpackage non riuscito" >&2; exit 1; }

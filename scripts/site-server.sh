@@ -260,9 +260,9 @@ chmod 755 "$cartella" "$cartella/bin" "$cartella/temp" "$cartella/foto"
 chmod 700 "$cartella/postazione" "$cartella/postazione-lettura"
 [[ $privato -eq 1 ]] || chown firebird:firebird "$cartella/user" "$cartella/dati"
 [[ -x "$provision" ]] || die "zelm-provision non trovato (installare il pacchetto zelm)"
-# Databases that are there are kept, and an archive of an earlier version gains what the product
-# now needs (the import's claims table) before the rights below are granted on it.
-opzioni=(--keep --server "$locale:")
+# Databases that are there are kept and brought to this version (a gbak copy in the folder's
+# "copie" first, then the schema steps they lack) before the rights below are granted on them.
+opzioni=(--aggiorna --server "$locale:")
 [[ $demo -eq 1 ]] || opzioni+=(--empty)
 "$provision" "$cartella" "${opzioni[@]}"
 

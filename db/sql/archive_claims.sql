@@ -1,5 +1,4 @@
--- The import's claims on workbooks (one importer per workbook), for an archive kept from before
--- the table existed; a new archive has it from archive_schema.sql.
+-- The import's claims on workbooks (one importer per workbook): the archive's second step.
 CREATE TABLE ZELMIMPXLSLOCK (
   CHIAVE CHAR(40) NOT NULL PRIMARY KEY
 );

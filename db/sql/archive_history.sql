@@ -1,6 +1,6 @@
--- The history of the model sheets: one row per field changed (or per object added), written by
--- the triggers on the sheet tables in the transaction of the change. The triggers themselves
--- are made from the tables' columns by the provisioning tool.
+-- The history of the model sheets (the archive's third step): one row per field changed (or per
+-- object added), written by the triggers on the sheet tables in the transaction of the change.
+-- The triggers themselves are made from the tables' columns by the provisioning tool.
 CREATE TABLE ZELMMODELSTORICO (
   IDSTORICO BIGINT NOT NULL,
   ID INTEGER,

@@ -1,5 +1,6 @@
--- Company archive database (stand-in): the plug-in's own tables, the host tables it reads and
--- writes, the framework tables and the photo application's tables.
+-- Company archive database (stand-in), as the product first provisioned it (the schema's first
+-- step; later changes are steps of their own): the plug-in's own tables, the host tables it reads
+-- and writes, the framework tables and the photo application's tables.
 CREATE TABLE ZELMMODEL (
   ID INTEGER NOT NULL,
   IDMODEL INTEGER NOT NULL,
@@ -88,9 +89,6 @@ CREATE TABLE ZELMLOGIMPXLS (
   ESITO VARCHAR(20),
   NOTE BLOB SUB_TYPE 1,
   CONSTRAINT PK_ZELMLOGIMPXLS PRIMARY KEY (ID)
-);
-CREATE TABLE ZELMIMPXLSLOCK (
-  CHIAVE CHAR(40) NOT NULL PRIMARY KEY
 );
 CREATE TABLE TAGLIEOPERATIVE (
   CODICE VARCHAR(10) NOT NULL,

@@ -59,7 +59,7 @@ bool StoricoPresente(TIBDatabase& database) {
     if (!present)
         qCInfo(zelmDb).noquote() << "l'archivio" << database.DatabaseName()
                                  << "non ha lo storico delle schede: le modifiche non vi sono "
-                                    "registrate (zelm-provision CARTELLA --keep lo aggiunge)";
+                                    "registrate (zelm-provision CARTELLA --aggiorna lo aggiunge)";
     const std::lock_guard guard(lock);
     known.insert(database.DatabaseName(), present);
     return present;

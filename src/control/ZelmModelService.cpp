@@ -638,7 +638,7 @@ void TZelmModelService::RichiediStorico() {
     if (!HaStorico())
         throw EZavoError(QStringLiteral("Questo archivio non ha lo storico delle schede: "
                                         "l'amministratore lo aggiunge con zelm-provision "
-                                        "CARTELLA --keep."));
+                                        "CARTELLA --aggiorna."));
 }
 
 void TZelmModelService::Ripristina(int id) {

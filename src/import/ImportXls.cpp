@@ -137,7 +137,7 @@ void TImportXls::PreparaPrenotazioni() {
     // Without its claims two importers could store one workbook twice: an importer that cannot
     // use them does not start, and says what the administrator must run.
     const QString rimedio = QStringLiteral(
-        "l'amministratore aggiorni l'archivio con zelm-provision CARTELLA --keep (o "
+        "l'amministratore aggiorni l'archivio con zelm-provision CARTELLA --aggiorna (o "
         "scripts/site-server.sh per un archivio sul server), che crea la tabella e ne dà i "
         "diritti all'utente del sito");
     if (!ready)

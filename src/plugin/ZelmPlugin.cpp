@@ -6,11 +6,14 @@
 #include "framework/core/ZavoError.h"
 #include "framework/db/ConnessioniInAttesa.h"
 #include "framework/lookup/RicercheZavo.h"
+#include "framework/session/Session.h"
 #include "framework/ui/DataModuleQuenvar.h"
 #include "framework/ui/QtDialogs.h"
 #include "view/impxls/ImpXlsHelvoForm.h"
 #include "view/zelmcreaart/ZelmCreaArtForm.h"
 #include "view/zelmmodel/ZelmModelForm.h"
+
+#include "Schema.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -46,8 +49,11 @@ template <typename TForm> int32_t Show(int32_t utente, int32_t idFinestra) {
 __attribute__((constructor)) void LibraryLoaded() {
     CreateDataModuleQuenvar();
     InstallaRicercheZavo(); // every session's ready-made searches open the lookup dialog
+    // Every window's archive at this build's schema version (an embedded one brought there).
+    InstallaVerificaArchivio(zelm::schema::VerificaArchivio);
 }
 __attribute__((destructor)) void LibraryUnloaded() {
+    InstallaVerificaArchivio(nullptr);
     ConnessioniInAttesa::Chiudi(); // the lookups' parked connections, with their timer
     DestroyDataModuleQuenvar();
     InstallDialogs(nullptr);

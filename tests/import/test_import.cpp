@@ -163,7 +163,7 @@ TEST_P(ImportXls, ClaimsAreThereOrTheImporterRefusesToStart) {
         EXPECT_TRUE(e.Message().startsWith("Importazione non disponibile: l'utente dell'archivio "
                                            "non ha i diritti sulla tabella ZELMIMPXLSLOCK"))
             << e.what();
-        EXPECT_TRUE(e.Message().contains("zelm-provision CARTELLA --keep")) << e.what();
+        EXPECT_TRUE(e.Message().contains("zelm-provision CARTELLA --aggiorna")) << e.what();
     }
     ExecSql(fArchive, "GRANT ALL ON ZELMIMPXLSLOCK TO USER IMPIEGATO");
     clerk.Close(); // rights are read when a connection opens
@@ -273,11 +273,14 @@ TEST_P(ImportXls, AKeptArchiveGetsTheImportedSheetsEmptyTextsBack) {
                           .arg(imported));
     ExecSql(fArchive, QStringLiteral("UPDATE ZELMMODEL SET FORMA = NULL, NOMEFILE = 'modello.xls', "
                                      "PERCORSOFILE = 'C:\\altrove\\' WHERE ID = 1"));
+    // An archive from before the mend: its last step not applied.
+    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
     fImport.reset();
     fArchive.Close();
     const THostFolder kept = ProvisionHostFolder(fFolder.Path("host"), true, false);
     EXPECT_EQ(kept.aggiornamenti,
-              QStringList{"schede importate con testi vuoti registrati come NULL: 1 corrette"});
+              QStringList{"4: testi vuoti delle schede importate registrati come NULL riportati a "
+                          "testi vuoti (1 scheda corretta)"});
     fArchive.Open();
     const auto forma = [&](int id) {
         return Value(QStringLiteral("SELECT COALESCE(FORMA, '<NULL>') || '|' || "

@@ -106,6 +106,10 @@ grep -qxF -- qt6-qpa-plugins <<<"$names" && { echo "qt6-qpa-plugins non è una d
 # The programs from the extracted root: each answers --help and --version, refuses an unknown
 # option in Italian, and the provisioning tool never replaces a database unless told to.
 version=$(dpkg-deb -f "$deb" Version)
+# With the commit the package was built from, when the tree is a clone.
+if commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null); then
+  version="$version (commit $commit)"
+fi
 for p in zelm-host zelm-import zelm-provision; do
   # Asked from a terminal with no display at all.
   env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/$p" --help 2>/dev/null |

@@ -22,6 +22,8 @@ public:
     TIBDatabase& operator=(const TIBDatabase&) = delete;
 
     QString DatabaseName() const { return fDatabaseName; }
+    /// Through a server ("host:path", "host/port:path"), not the embedded engine.
+    bool ViaServer() const;
     void SetDatabaseName(const QString& name);
     /// Connection parameters, one per line: "user_name=…", "password=…", "lc_ctype=…" to open;
     /// `USER "…"`, `PASSWORD "…"`, "PAGE_SIZE n" to create (both forms are understood by both);
@@ -69,8 +71,6 @@ private:
     std::vector<unsigned char> BuildDpb(bool create, const QString& charset) const;
     void Attach(const QString& charset);
     void DetachAll();
-
-    bool ViaServer() const;
 
     QString fDatabaseName;
     bool fPersa = false;             ///< opened once, then lost, and not yet opened again

@@ -8,6 +8,8 @@
 #include "framework/db/DBConnection.h"
 #include "framework/db/IBDatabase.h"
 
+#include <mutex>
+
 TDirittoAccesso CalcolaDirittoAccesso(qint16 profilo) {
     QString text = QString::number(profilo);
     if (text.size() == 5)
@@ -28,6 +30,16 @@ QString TParametriTrebon::TempDir() const {
     return fZavoUser->GetParamTrebon(QStringLiteral("Directory tabelle temporanee"));
 }
 
+namespace {
+std::mutex gVerificaLock;
+TVerificaArchivio gVerifica;
+} // namespace
+
+void InstallaVerificaArchivio(TVerificaArchivio verifica) {
+    const std::lock_guard lock(gVerificaLock);
+    gVerifica = std::move(verifica);
+}
+
 TSession::TSession(QObject* owner, int utente) : QObject(owner) {
     // Children are created with `this` as parent: a failure below destroys what was built.
     fZavoUser = new TZavoUser(this);
@@ -37,6 +49,13 @@ TSession::TSession(QObject* owner, int utente) : QObject(owner) {
     fParametriTrebon = new TParametriTrebon(fZavoUser, this);
     fIBDatabase = std::make_unique<TIBDatabase>();
     ConnettiIBDatabase(*fIBDatabase, fParametriTrebon->Archivio());
+    TVerificaArchivio verifica;
+    {
+        const std::lock_guard lock(gVerificaLock);
+        verifica = gVerifica;
+    }
+    if (verifica)
+        fAvvisoApertura = verifica(*fIBDatabase);
     fZavoTabX = new TZavoTabX(this);
     fZavoTabX->SetDatabase(fIBDatabase.get());
     fParametriTabX = new TParametriTabX(fZavoTabX, this);

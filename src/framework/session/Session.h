@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TIBDatabase;
@@ -42,6 +43,11 @@ private:
     TZavoTabX* fZavoTabX;
 };
 
+/// What a program checks of an archive as a session opens it (the product's schema version):
+/// raises to refuse it; a text returned is said once to the user. None installed: no check.
+using TVerificaArchivio = std::function<QString(TIBDatabase&)>;
+void InstallaVerificaArchivio(TVerificaArchivio verifica);
+
 class TSession : public QObject {
     Q_OBJECT
 public:
@@ -58,8 +64,11 @@ public:
     TParametriTabX* ParametriTabX() const { return fParametriTabX; }
     /// The ready-made searches, created on first use for this session's user.
     TRicerche* Ricerche();
+    /// What the archive's check said as it opened (an upgrade done), empty when nothing.
+    QString AvvisoApertura() const { return fAvvisoApertura; }
 
 private:
+    QString fAvvisoApertura;
     TZavoUser* fZavoUser = nullptr;
     TParametriTrebon* fParametriTrebon = nullptr;
     std::unique_ptr<TIBDatabase> fIBDatabase;

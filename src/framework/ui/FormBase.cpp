@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 TFormBase::TFormBase(QWidget* owner, TSession* session) : QWidget(owner, Qt::Window) {
     SetupDesign();
@@ -34,6 +35,9 @@ TFormBase::TFormBase(int utente, int idFinestra) : QWidget(nullptr) {
     FFreeOnClose = true;
     setAttribute(Qt::WA_DeleteOnClose, true);
     ++gFinestreAperte;
+    // Said once, over the window that opened it (an archive brought up to date, say).
+    if (const QString avviso = FSession->AvvisoApertura(); !avviso.isEmpty())
+        QTimer::singleShot(0, this, [avviso] { Dialogs().Information(avviso); });
 }
 
 TFormBase::~TFormBase() {

@@ -732,11 +732,11 @@ TEST_P(ZelmModelCard, TheHistoryOfTheSheetFromTheCard) {
         // The list follows what is typed a moment after the last key.
         QTest::keyClicks(storico.EditCampo, "cod");
         const QStringList codice{"CODICE|STORIA-1|Mario Rossi"};
-        QTest::qWaitFor([&] { return rows() == codice; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == codice; }, 10000));
         EXPECT_EQ(rows(), codice);
         storico.EditCampo->clear();
         QTest::keyClicks(storico.EditUtente, "Giulia");
-        QTest::qWaitFor([&] { return q->RecordCount() == 0; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return q->RecordCount() == 0; }, 10000));
         EXPECT_EQ(q->RecordCount(), 0);
         return false;
     });
@@ -744,7 +744,7 @@ TEST_P(ZelmModelCard, TheHistoryOfTheSheetFromTheCard) {
     QApplication::setActiveWindow(&form);
     // Its Alt+letter shows the button pressed for a moment, then it acts.
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_T, Qt::AltModifier);
-    QTest::qWaitFor([&] { return shown != 0; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown != 0; }, 10000));
     EXPECT_EQ(shown, 2) << LastText().toStdString();
 }
 
