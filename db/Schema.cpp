@@ -1,8 +1,10 @@
 #include "Schema.h"
 
+#include "Copie.h"
 #include "HostDb.h"
 #include "Storico.h"
 
+#include "control/StoricoDataAccess.h"
 #include "framework/core/Log.h"
 #include "framework/core/Processo.h"
 #include "framework/core/ZavoError.h"
@@ -17,8 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -121,11 +122,6 @@ void CreaTabellaSchema(TIBDatabase& db) {
     tr.Commit();
 }
 
-QString NomeDelDatabase(const QString& connection) {
-    // "host/port:/path/archivio.fdb" or a local path: the file's base name.
-    return QFileInfo(connection.section(QLatin1Char(':'), -1)).completeBaseName();
-}
-
 } // namespace
 
 int VersioneAttuale(TDatabase quale) {
@@ -165,7 +161,7 @@ QList<TPassoFatto> ApplicaPassi(TIBDatabase& db, TDatabase quale, const QString&
         throw EZavoError(QStringLiteral("Il database %1 è alla versione %2, più recente di quella "
                                         "che questo programma conosce (%3): occorre aggiornare "
                                         "il pacchetto zelm.")
-                             .arg(NomeDelDatabase(db.DatabaseName()))
+                             .arg(zelm::copie::NomeDelDatabase(db.DatabaseName()))
                              .arg(da)
                              .arg(VersioneAttuale(quale)));
     QList<TPassoFatto> fatti;
@@ -211,52 +207,13 @@ QList<TPassoFatto> ApplicaPassi(TIBDatabase& db, TDatabase quale, const QString&
     return fatti;
 }
 
-QString FileDellaCopia(const QString& cartellaCopie, const QString& connection, int versione) {
-    return QDir(cartellaCopie)
-        .filePath(
-            QStringLiteral("%1-v%2-%3.fbk")
-                .arg(NomeDelDatabase(connection))
-                .arg(versione)
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-}
-
-void CopiaDiSicurezza(const QString& connection, const QString& file) {
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        throw EZavoError(QStringLiteral("Impossibile creare la cartella delle copie %1")
-                             .arg(QFileInfo(file).absolutePath()));
-    const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    if (gbak.isEmpty())
-        throw EZavoError(QStringLiteral("Copia di sicurezza non possibile: il programma gbak "
-                                        "manca (pacchetto firebird3.0-utils)."));
-    const TCredenzialiSito sito = CredenzialiSitoCorrenti();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), sito.Utente.isEmpty() ? DbDefaults::User : sito.Utente);
-    env.insert(QStringLiteral("ISC_PASSWORD"),
-               sito.Utente.isEmpty() ? DbDefaults::Password : sito.Password);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    // -g: no garbage collection while reading, the copy is not the time to sweep.
-    p.start(gbak, {QStringLiteral("-b"), QStringLiteral("-g"), connection, file});
-    const bool finita = p.waitForFinished(-1);
-    const QString uscita = QString::fromLocal8Bit(p.readAll()).trimmed();
-    if (!finita || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 ||
-        !QFileInfo(file).isFile() || QFileInfo(file).size() == 0) {
-        QFile::remove(file);
-        qCWarning(zelmDb).noquote()
-            << "copia di" << connection << "in" << file << "non riuscita:" << uscita;
-        throw EZavoError(
-            QStringLiteral("La copia di sicurezza di %1 in %2 non è riuscita: "
-                           "l'aggiornamento non è stato fatto. Dettaglio nel registro.")
-                .arg(NomeDelDatabase(connection), file));
-    }
-}
-
 QString VerificaArchivio(TIBDatabase& db) {
     const int v = VersioneDi(db);
     const int attuale = VersioneAttuale(TDatabase::Archivio);
-    if (v == attuale)
+    if (v == attuale) {
+        StatoStorico(db); // a history that is off is said in the log as the program starts
         return QString();
+    }
     if (v > attuale)
         throw EZavoError(QStringLiteral("L'archivio è alla versione %1, più recente di quella che "
                                         "questo programma conosce (%2): occorre aggiornare il "
@@ -270,13 +227,14 @@ QString VerificaArchivio(TIBDatabase& db) {
                            "CARTELLA --server HOST/PORTA: --aggiorna\" (o \"site-server.sh\").")
                 .arg(v)
                 .arg(attuale));
-    // Embedded: this process is its only user. The copy is of the closed file.
+    // Embedded: this process holds the file (another program could not read it), so the copy is
+    // the file itself, taken with the database in backup mode: what is written meanwhile waits
+    // in the delta file, and the copy is a database as it stood.
     const QString path = db.DatabaseName();
-    const QString copia = FileDellaCopia(
+    QString copia = zelm::copie::FileDellaCopia(
         QFileInfo(path).absoluteDir().absoluteFilePath(QStringLiteral("../copie")), path, v);
-    db.Close();
-    CopiaDiSicurezza(path, copia);
-    db.Open();
+    copia.replace(QRegularExpression(QStringLiteral("\\.fbk$")), QStringLiteral(".fdb"));
+    zelm::copie::CopiaDelFile(db, copia);
     const QList<TPassoFatto> fatti = ApplicaPassi(db, TDatabase::Archivio, ProgrammaCorrente());
     RicreaTriggerStorico(path);
     const QString detto = QStringLiteral("L'archivio è stato aggiornato dalla versione %1 alla %2; "

@@ -38,15 +38,6 @@ QList<TPassoFatto> ApplicaPassi(TIBDatabase& db, TDatabase quale, const QString&
 /// The program and version that apply steps, for their rows ("zelm-provision 0.2").
 QString ProgrammaCorrente();
 
-/// A copy of the database with gbak, as `file` (its folder is created): the embedded engine for
-/// a local path, the server's remote protocol otherwise, as the site's account or the product's
-/// administrator (the password handed through the environment, never on a command line).
-/// Raises an Italian EZavoError with gbak's output as the detail when the copy fails.
-void CopiaDiSicurezza(const QString& connection, const QString& file);
-
-/// Where a copy made before an upgrade goes: `cartellaCopie`/NAME-vVERSION-yyyyMMdd-HHmmss.fbk.
-QString FileDellaCopia(const QString& cartellaCopie, const QString& connection, int versione);
-
 /// The check every program makes when it opens an archive. At today's version: nothing. Newer:
 /// refused (the package must be upgraded). Older on a server: refused, naming the command the
 /// administrator runs. Older and embedded (one user, on this machine): copied to the host

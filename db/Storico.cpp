@@ -1,5 +1,6 @@
 #include "Storico.h"
 
+#include "control/StoricoDataAccess.h"
 #include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
@@ -10,8 +11,6 @@
 
 namespace {
 using namespace zelm::storico;
-
-const QString kProcedura = QStringLiteral("ZELMSTORICO_SCRIVI");
 
 QString Literal(const QString& s) {
     return QLatin1Char('\'') + QString(s).replace('\'', QStringLiteral("''")) + QLatin1Char('\'');
@@ -51,32 +50,11 @@ QString ProceduraSql() {
         .join('\n');
 }
 
-struct TColonna {
-    QString nome;
-    bool testo; ///< text or blob: stored as it is; other kinds as their text
-};
-
-QList<TColonna> Colonne(TIBDatabase& db, TIBTransaction& tr, const QString& tabella) {
-    TIBSQL sql(&db, &tr);
-    sql.SetSQL(QStringLiteral(
-        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF "
-        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = :T ORDER BY RF.RDB$FIELD_POSITION"));
-    sql.ParamByName("T").SetString(tabella);
-    sql.ExecQuery();
-    QList<TColonna> out;
-    for (; !sql.Eof(); sql.Next()) {
-        const int tipo = sql.Fields(1).AsInteger();
-        out.push_back({sql.Fields(0).AsString(), tipo == 37 || tipo == 14 || tipo == 261});
-    }
-    return out;
-}
-
 /// The trigger of one sheet table: an object added is one row, a field changed one row with
 /// both values, an object deleted one row per field it had (the whole object, to be restored).
-QString TriggerSql(const TOggetto& o, const QList<TColonna>& colonne) {
+QString TriggerSql(const TOggetto& o, const QList<TColonnaStorico>& colonne) {
     const QString tabella = QString::fromLatin1(o.tabella);
-    const auto valore = [](const QString& ref, const TColonna& c) {
+    const auto valore = [](const QString& ref, const TColonnaStorico& c) {
         return c.testo ? ref : QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(ref);
     };
     const auto scrivi = [&](const QString& campo, const QString& prima, const QString& dopo,
@@ -86,7 +64,7 @@ QString TriggerSql(const TOggetto& o, const QList<TColonna>& colonne) {
                  Literal(tipo));
     };
     QStringList l{
-        QStringLiteral("CREATE OR ALTER TRIGGER ZELMSTORICO_%1 FOR %1 ACTIVE").arg(tabella),
+        QStringLiteral("CREATE OR ALTER TRIGGER %1%2 FOR %2 ACTIVE").arg(kPrefissoTrigger, tabella),
         "AFTER INSERT OR UPDATE OR DELETE POSITION 32000 AS",
         "DECLARE VARIABLE IDS INTEGER;",
         "DECLARE VARIABLE IDM INTEGER;",
@@ -105,14 +83,14 @@ QString TriggerSql(const TOggetto& o, const QList<TColonna>& colonne) {
     l << "  IF (INSERTING) THEN"
       << "    " + scrivi("NULL", "NULL", "NULL", kNuova) << "  ELSE IF (UPDATING) THEN"
       << "  BEGIN";
-    for (const TColonna& c : colonne)
+    for (const TColonnaStorico& c : colonne)
         l << QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN").arg(c.nome)
           << "      " + scrivi(Literal(c.nome), valore("OLD." + c.nome, c),
                                valore("NEW." + c.nome, c), kModifica);
     l << "  END"
       << "  ELSE"
       << "  BEGIN";
-    for (const TColonna& c : colonne)
+    for (const TColonnaStorico& c : colonne)
         l << QStringLiteral("    IF (OLD.%1 IS NOT NULL) THEN").arg(c.nome)
           << "      " + scrivi(Literal(c.nome), valore("OLD." + c.nome, c), "NULL", kEliminazione);
     l << "  END"
@@ -132,7 +110,14 @@ void RicreaTriggerStorico(const QString& connection) {
     tr.Commit();
     tr.StartTransaction();
     for (const TOggetto& o : kOggetti)
-        EseguiIstruzione(db, tr, TriggerSql(o, Colonne(db, tr, QString::fromLatin1(o.tabella))));
+        EseguiIstruzione(db, tr,
+                         TriggerSql(o, ColonneStorico(db, tr, QString::fromLatin1(o.tabella))));
+    tr.Commit();
+    // What they were made from, on the procedure: the programs compare it with the tables.
+    tr.StartTransaction();
+    EseguiIstruzione(db, tr,
+                     QStringLiteral("COMMENT ON PROCEDURE %1 IS 'impronta:%2'")
+                         .arg(kProcedura, ImprontaStorico(db, tr)));
     tr.Commit();
     // The triggers write through the procedure, which alone may add to the history: no account
     // changes it directly, whatever its role.
@@ -144,8 +129,7 @@ void RicreaTriggerStorico(const QString& connection) {
                                     "PROCEDURE %1")
                          .arg(kProcedura));
     for (const TOggetto& o : kOggetti) {
-        const QString trigger =
-            QStringLiteral("ZELMSTORICO_%1").arg(QString::fromLatin1(o.tabella));
+        const QString trigger = kPrefissoTrigger + QString::fromLatin1(o.tabella);
         EseguiIstruzione(
             db, tr,
             QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO TRIGGER %2").arg(kProcedura, trigger));
@@ -153,4 +137,38 @@ void RicreaTriggerStorico(const QString& connection) {
                          QStringLiteral("GRANT SELECT ON ZELMMODEL TO TRIGGER %1").arg(trigger));
     }
     tr.Commit();
+}
+
+bool SospendiStorico(const QString& connection) {
+    TIBDatabase db;
+    db.SetDatabaseName(connection);
+    db.Open();
+    TIBTransaction tr(&db);
+    tr.StartTransaction();
+    TIBSQL sql(&db, &tr);
+    sql.SetSQL(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
+                              "RDB$TRIGGER_NAME STARTING WITH :P"));
+    sql.ParamByName("P").SetString(kPrefissoTrigger);
+    sql.ExecQuery();
+    QStringList trigger;
+    for (; !sql.Eof(); sql.Next())
+        trigger << sql.Fields(0).AsString();
+    sql.Close();
+    if (trigger.isEmpty())
+        return false;
+    // Recorded in the history itself, while it still writes: who lifted it and when.
+    if (!TabelleEsistenti(sql, {kTabella}).isEmpty()) {
+        sql.Close();
+        EseguiIstruzione(db, tr,
+                         QStringLiteral("EXECUTE PROCEDURE %1 (NULL, NULL, NULL, 'Archivio', NULL, "
+                                        "NULL, NULL, NULL, 'Storico sospeso')")
+                             .arg(kProcedura));
+    }
+    tr.Commit();
+    // Dropped, not made inactive: an inactive trigger still holds the columns it names.
+    tr.StartTransaction();
+    for (const QString& t : trigger)
+        EseguiIstruzione(db, tr, QStringLiteral("DROP TRIGGER %1").arg(t));
+    tr.Commit();
+    return true;
 }

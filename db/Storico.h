@@ -8,3 +8,9 @@
 /// history (ZELMMODELSTORICO, made by a schema step) and the triggers, with their rights. Run as
 /// the archive's administrator after every upgrade.
 void RicreaTriggerStorico(const QString& connection);
+
+/// Lifts the history's triggers (dropped: they hold the sheet tables' columns), so that the host
+/// suite can change those tables; the suspension is the history's last row. The history is off
+/// (the programs say so) until RicreaTriggerStorico (zelm-provision --aggiorna) makes them again
+/// following the columns then present. False when there were none.
+bool SospendiStorico(const QString& connection);

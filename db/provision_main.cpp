@@ -1,9 +1,12 @@
 // zelm-provision FOLDER [--empty] [--replace|--aggiorna] [--server HOST/PORT:] [--ruoli]
+//                [--sospendi-storico] | --copia [--in DIR] [--conserva N] | --verifica FILE
+//                | --verifica-ultima
 //                [--assegna R=U]… [--archivio VALORE [--ditta NOME]…] | --ditte
 // Creates a host folder (user/user.fdb, dati/archivio.fdb, bin, temp, foto) for the demo, a test
 // or a site. Databases already there are kept and brought up to date (a gbak copy first, then the
 // schema steps they lack, the roles granted again, the history's triggers made again) unless
 // --replace is given.
+#include "Copie.h"
 #include "HostDb.h"
 #include "Schema.h"
 #include "SiteRoles.h"
@@ -43,6 +46,15 @@ const char* const kUso =
     "  --archivio VALORE  il parametro \"Archivio\" delle ditte indicate con --ditta NOME\n"
     "              (ripetibile; senza: la prima in ordine alfabetico) per ogni utente\n"
     "  --ditte     elenca le ditte del database utenti e termina, senza cambiare nulla\n"
+    "  --copia     copia con gbak il database utenti e l'archivio in CARTELLA/copie (o in\n"
+    "              --in CARTELLA_COPIE), con le righe delle tabelle delle schede accanto\n"
+    "              (FILE.conteggi); tiene le ultime --conserva N copie di ciascuno (14)\n"
+    "  --verifica FILE  ripristina la copia in un database temporaneo, lo convalida (gfix -v\n"
+    "              -full), ne conta le righe delle schede contro FILE.conteggi e lo toglie\n"
+    "  --verifica-ultima  la stessa verifica sull'ultima copia dell'archivio\n"
+    "  --sospendi-storico  toglie i trigger della storia delle schede (la sospensione è\n"
+    "              l'ultima riga della storia) perché il programma ospite possa cambiare le\n"
+    "              tabelle delle schede; --aggiorna li rimette sulle colonne di allora\n"
     "  --version   la versione; --help questo testo\n";
 }
 
@@ -98,10 +110,10 @@ bool PreparaAggiornamento(const THostFolder& f, bool userThere, bool archiveTher
         if (versione == attuale)
             continue;
         const QString copia =
-            zelm::schema::FileDellaCopia(f.root + QStringLiteral("/copie"), connection, versione);
+            zelm::copie::FileDellaCopia(f.root + QStringLiteral("/copie"), connection, versione);
         out << "Copia di sicurezza: " << copia << "\n";
         out.flush();
-        zelm::schema::CopiaDiSicurezza(connection, copia);
+        zelm::copie::CopiaDiSicurezza(connection, copia);
     }
     return true;
 }
@@ -114,7 +126,9 @@ int main(int argc, char** argv) {
     QTextStream err(stderr), out(stdout);
     QString folder, server, archivio;
     QStringList assegna, ditte;
-    bool demo = true, replace = false, ruoli = false, elencaDitte = false;
+    bool demo = true, replace = false, ruoli = false, elencaDitte = false, sospendi = false;
+    bool copia = false, verificaUltima = false;
+    QString cartellaCopie, verifica, conserva = QStringLiteral("14");
     const auto value = [&](int& i, QString& into) {
         if (i + 1 >= args.size()) {
             err << "Manca il valore dell'opzione " << args[i] << "\n" << kUso;
@@ -146,6 +160,21 @@ int main(int argc, char** argv) {
             ruoli = true;
         } else if (a == QLatin1String("--ditte")) {
             elencaDitte = true;
+        } else if (a == QLatin1String("--sospendi-storico")) {
+            sospendi = true;
+        } else if (a == QLatin1String("--copia")) {
+            copia = true;
+        } else if (a == QLatin1String("--verifica-ultima")) {
+            verificaUltima = true;
+        } else if (a == QLatin1String("--in")) {
+            if (!value(i, cartellaCopie))
+                return 2;
+        } else if (a == QLatin1String("--conserva")) {
+            if (!value(i, conserva))
+                return 2;
+        } else if (a == QLatin1String("--verifica")) {
+            if (!value(i, verifica))
+                return 2;
         } else if (a == QLatin1String("--archivio")) {
             if (!value(i, archivio))
                 return 2;
@@ -179,6 +208,47 @@ int main(int argc, char** argv) {
         try {
             for (const QString& d : zelm::sito::Ditte(layout.Connection(layout.userDb)))
                 out << d << "\n";
+        } catch (const EZavoError& e) {
+            err << LogCurrentError() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (copia || !verifica.isEmpty() || verificaUltima) {
+        bool numero = false;
+        const int quante = conserva.toInt(&numero);
+        if (!numero || quante < 1) {
+            err << "--conserva: un numero di copie da 1 in su, non " << conserva << "\n";
+            return 2;
+        }
+        if (cartellaCopie.isEmpty())
+            cartellaCopie = layout.root + QStringLiteral("/copie");
+        try {
+            if (copia)
+                for (const QString& fatta :
+                     zelm::copie::CopiaDelSito(layout, cartellaCopie, quante))
+                    out << "Copia fatta: " << fatta << "\n";
+            if (verificaUltima) {
+                verifica = zelm::copie::UltimaCopia(cartellaCopie);
+                if (verifica.isEmpty()) {
+                    err << "Nessuna copia dell'archivio in " << cartellaCopie << "\n";
+                    return 1;
+                }
+            }
+            if (!verifica.isEmpty())
+                out << zelm::copie::VerificaCopia(verifica) << "\n";
+        } catch (const EZavoError& e) {
+            err << LogCurrentError() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (sospendi) {
+        try {
+            out << (SospendiStorico(layout.Connection(layout.archiveDb))
+                        ? "Storia delle schede sospesa: i suoi trigger sono tolti finché "
+                          "zelm-provision CARTELLA --aggiorna non li rimette.\n"
+                        : "La storia delle schede non ha trigger: nulla da sospendere.\n");
         } catch (const EZavoError& e) {
             err << LogCurrentError() << "\n";
             return 1;

@@ -29,7 +29,7 @@ export DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
 dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1 ||
   { tail -60 "$work/build.log"; echo "dpkg-buildpackage non riuscito" >&2; exit 1; }
 mkdir -p "$out"
-rm -f "$out"/zelm_*.deb "$out"/zelm-dbgsym_*.ddeb "$out"/zelm_*.buildinfo "$out"/zelm_*.changes
+rm -f "$out"/zelm_*.deb "$out"/zelm-dbgsym_*.*deb "$out"/zelm_*.buildinfo "$out"/zelm_*.changes
 mv "$work"/zelm_*.deb "$work"/zelm-dbgsym_*.*deb "$work"/zelm_*.buildinfo "$work"/zelm_*.changes "$out"/
 cp "$work/build.log" "$out/build.log"
 ls "$out"/zelm_*.deb

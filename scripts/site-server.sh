@@ -141,10 +141,26 @@ porta=$porta
 utente=$utente
 ditte=$(IFS=,; echo "${ditte[*]+"${ditte[*]}"}")
 demo=$demo"
-if [[ -f "$conf" && "$(cat "$conf")" != "$risposte" ]]; then
-  echo "site-server: questo server è già stato configurato con risposte diverse:" >&2
-  sed 's/^/  /' "$conf" >&2
-  die "nulla è stato cambiato. Per configurarlo di nuovo togliere prima $conf (i database restano)."
+# A file written by an earlier version of this script is read too: the answers it recorded are
+# compared (one it did not have takes today's), a password's hash it kept is neither compared nor
+# ever shown, and the file is written again in today's form.
+if [[ -f "$conf" ]]; then
+  diverse=()
+  while IFS= read -r riga || [[ -n "$riga" ]]; do
+    k=${riga%%=*} v=${riga#*=}
+    [[ -n "$k" && "$k" != password* && "$riga" == *=* ]] || continue
+    grep -q "^$k=" <<<"$risposte" || continue
+    atteso=$(grep -m1 "^$k=" <<<"$risposte"); atteso=${atteso#*=}
+    [[ "$v" == "$atteso" ]] || diverse+=("$k: registrato \"$v\", ora \"$atteso\"")
+  done <"$conf"
+  if [[ ${#diverse[@]} -gt 0 ]]; then
+    echo "site-server: questo server è già stato configurato con risposte diverse:" >&2
+    printf '  %s\n' "${diverse[@]}" >&2
+    die "nulla è stato cambiato. Per configurarlo di nuovo togliere prima $conf (i database restano)."
+  fi
+  if [[ "$(cat "$conf")" != "$risposte" && $prova -eq 0 ]]; then
+    printf '%s\n' "$risposte" >"$conf.nuovo" && chmod 600 "$conf.nuovo" && mv "$conf.nuovo" "$conf"
+  fi
 fi
 
 indirizzo="$server"; [[ $porta -eq 3050 ]] || indirizzo="$server/$porta"
@@ -387,6 +403,17 @@ if [[ -z "$rete" ]]; then
     rete="$(( x >> 24 & 255 )).$(( x >> 16 & 255 )).$(( x >> 8 & 255 )).$(( x & 255 ))/$n"
   fi
 fi
+# --- The copies: daily, the newest verified weekly (zelm-copia.timer, zelm-verifica-copia.timer) --
+copia_conf="$etc/zelm-copia.conf"
+printf 'ZELM_HOST_DIR=%s\nZELM_COPIA_SERVER=%s:\nZELM_COPIA_CONSERVA=%s\n' \
+  "$cartella" "$locale" "${ZELM_COPIA_CONSERVA:-14}" >"$copia_conf.nuovo"
+chmod 644 "$copia_conf.nuovo" && mv "$copia_conf.nuovo" "$copia_conf"
+if [[ $privato -eq 0 ]] && command -v systemctl >/dev/null && [[ -d /run/systemd/system ]]; then
+  systemctl enable --now zelm-copia.timer zelm-verifica-copia.timer
+  echo "Copie: ogni notte in $cartella/copie (le ultime ${ZELM_COPIA_CONSERVA:-14}), l'ultima verificata ogni domenica;"
+  echo "  l'esito in: systemctl status zelm-copia.service zelm-verifica-copia.service"
+fi
+
 echo "Server del sito pronto, in ascolto su ${ascolto:-tutte le interfacce}, porta $porta."
 echo "Aprire la porta $porta/tcp alle postazioni del sito (e a nessun altro), per esempio:"
 echo "  nft add rule inet filter input ip saddr ${rete:-RETE_DEL_SITO/BIT} tcp dport $porta accept"

@@ -8,11 +8,14 @@
 #include "framework/db/IBTransaction.h"
 #include "model/Storico.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 #include <mutex>
 
@@ -42,27 +45,99 @@ void SegnaStorico(TIBDatabase& database, TIBTransaction& tr, const QString& oper
     SegnaStorico(*IstruzioneSegnaStorico(database, tr), operazione, utente, programma);
 }
 
-bool StoricoPresente(TIBDatabase& database) {
+QList<TColonnaStorico> ColonneStorico(TIBDatabase& database, TIBTransaction& tr,
+                                      const QString& tabella) {
+    TIBSQL sql(&database, &tr);
+    sql.SetSQL(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = :T ORDER BY RF.RDB$FIELD_POSITION"));
+    sql.ParamByName("T").SetString(tabella);
+    sql.ExecQuery();
+    QList<TColonnaStorico> out;
+    for (; !sql.Eof(); sql.Next()) {
+        const int tipo = sql.Fields(1).AsInteger();
+        // CHAR, VARCHAR, BLOB
+        out.push_back({sql.Fields(0).AsString(), tipo == 14 || tipo == 37 || tipo == 261});
+    }
+    return out;
+}
+
+QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr) {
+    using namespace zelm::storico;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray::number(kFormaStorico));
+    for (const TOggetto& o : kOggetti) {
+        hash.addData(QByteArray("\n") + o.tabella + ':');
+        for (const TColonnaStorico& c :
+             ColonneStorico(database, tr, QString::fromLatin1(o.tabella)))
+            hash.addData(c.nome.toUtf8() + (c.testo ? "/t," : "/v,"));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+namespace {
+TStatoStorico LeggiStatoStorico(TIBDatabase& database) {
+    using namespace zelm::storico;
+    const QString rimedio =
+        QStringLiteral(": l'amministratore la rimette con zelm-provision CARTELLA --aggiorna.");
+    TIBTransaction tr(&database);
+    tr.StartTransaction();
+    TIBSQL sql(&database, &tr);
+    if (TabelleEsistenti(sql, {kTabella}).isEmpty())
+        return {false, QStringLiteral("Questo archivio non ha lo storico delle schede: "
+                                      "l'amministratore lo aggiunge con zelm-provision CARTELLA "
+                                      "--aggiorna.")};
+    sql.Close();
+    TIBSQL proc(&database, &tr);
+    proc.SetSQL(QStringLiteral("SELECT CAST(RDB$DESCRIPTION AS VARCHAR(200)) FROM RDB$PROCEDURES "
+                               "WHERE RDB$PROCEDURE_NAME = :P"));
+    proc.ParamByName("P").SetString(kProcedura);
+    proc.ExecQuery();
+    const bool procedura = !proc.Eof();
+    const QString impronta = procedura ? proc.Fields(0).AsString().trimmed() : QString();
+    proc.Close();
+    TIBSQL trig(&database, &tr);
+    trig.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME "
+                               "STARTING WITH :P AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
+    trig.ParamByName("P").SetString(kPrefissoTrigger);
+    trig.ExecQuery();
+    const int attivi = trig.Fields(0).AsInteger();
+    trig.Close();
+    if (!procedura || attivi < int(std::size(kOggetti)))
+        return {false, QStringLiteral("La storia delle schede è spenta (la sua procedura o i suoi "
+                                      "trigger mancano o sono disattivati)") +
+                           rimedio};
+    if (impronta != QStringLiteral("impronta:") + ImprontaStorico(database, tr))
+        return {false, QStringLiteral("La storia delle schede non segue più le tabelle delle "
+                                      "schede (una colonna è stata aggiunta, cambiata o tolta, o "
+                                      "i suoi trigger sono di una versione precedente)") +
+                           rimedio};
+    tr.Commit();
+    return {true, QString()};
+}
+} // namespace
+
+TStatoStorico StatoStorico(TIBDatabase& database) {
     static std::mutex lock;
-    static QHash<QString, bool> known;
+    static QHash<QString, TStatoStorico> known;
     {
         const std::lock_guard guard(lock);
         const auto it = known.constFind(database.DatabaseName());
         if (it != known.constEnd())
             return *it;
     }
-    TIBTransaction tr(&database);
-    tr.StartTransaction();
-    TIBSQL sql(&database, &tr);
-    const bool present = !TabelleEsistenti(sql, {zelm::storico::kTabella}).isEmpty();
-    tr.Commit();
-    if (!present)
+    const TStatoStorico stato = LeggiStatoStorico(database);
+    if (!stato.presente)
         qCInfo(zelmDb).noquote() << "l'archivio" << database.DatabaseName()
-                                 << "non ha lo storico delle schede: le modifiche non vi sono "
-                                    "registrate (zelm-provision CARTELLA --aggiorna lo aggiunge)";
+                                 << "senza storico delle schede:" << stato.motivo;
     const std::lock_guard guard(lock);
-    known.insert(database.DatabaseName(), present);
-    return present;
+    known.insert(database.DatabaseName(), stato);
+    return stato;
+}
+
+bool StoricoPresente(TIBDatabase& database) {
+    return StatoStorico(database).presente;
 }
 
 std::vector<TOggettoEliminato> OggettiEliminati(TIBDatabase& database, TIBTransaction& tr,
@@ -119,23 +194,34 @@ std::vector<TOggettoEliminato> OggettiEliminati(TIBDatabase& database, TIBTransa
     return out;
 }
 
-void Reinserisci(TIBDatabase& database, TIBTransaction& tr, const TOggettoEliminato& oggetto) {
+QStringList Reinserisci(TIBDatabase& database, TIBTransaction& tr,
+                        const TOggettoEliminato& oggetto) {
     // Names written by the triggers from the catalogue; checked all the same before they make
     // a statement.
     static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_$]{0,30}$"));
-    QStringList colonne, valori;
+    QSet<QString> esistenti;
+    for (const TColonnaStorico& c : ColonneStorico(database, tr, oggetto.tabella))
+        esistenti.insert(c.nome);
+    QStringList colonne, valori, perse;
+    QList<QString> dati;
     for (auto it = oggetto.campi.cbegin(); it != oggetto.campi.cend(); ++it) {
         if (!nome.match(it.key()).hasMatch() || !nome.match(oggetto.tabella).hasMatch())
             throw EZavoError(QStringLiteral("Storico non valido: campo \"%1\"").arg(it.key()));
+        // A column the host suite has dropped since: the rest of the object comes back.
+        if (!esistenti.contains(it.key())) {
+            perse << oggetto.tabella + QLatin1Char('.') + it.key();
+            continue;
+        }
         colonne << it.key();
         valori << QStringLiteral(":P%1").arg(colonne.size());
+        dati << it.value();
     }
     TIBSQL sql(&database, &tr);
     sql.SetSQL(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(oggetto.tabella, colonne.join(QLatin1Char(',')), valori.join(QLatin1Char(','))));
-    int i = 0;
-    for (auto it = oggetto.campi.cbegin(); it != oggetto.campi.cend(); ++it)
-        sql.ParamByName(QStringLiteral("P%1").arg(++i)).SetString(it.value());
+    for (int i = 0; i < dati.size(); ++i)
+        sql.ParamByName(QStringLiteral("P%1").arg(i + 1)).SetString(dati[i]);
     sql.ExecQuery();
+    return perse;
 }

@@ -2,8 +2,10 @@
 // (the triggers write the rows), and the rows read back for a sheet.
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -24,7 +26,30 @@ void SegnaStorico(TIBSQL& istruzione, const QString& operazione, const QString& 
 /// The statement SegnaStorico runs, on `tr`, not yet prepared.
 std::unique_ptr<TIBSQL> IstruzioneSegnaStorico(TIBDatabase& database, TIBTransaction& tr);
 
-/// Whether the archive has the sheets' history (asked once per archive and process).
+/// A column of a sheet table as the history's triggers see it.
+struct TColonnaStorico {
+    QString nome;
+    bool testo; ///< text or blob: stored as it is; other kinds as their text
+};
+/// The columns `tabella` has now, in order, from the catalogue.
+QList<TColonnaStorico> ColonneStorico(TIBDatabase& database, TIBTransaction& tr,
+                                      const QString& tabella);
+/// The fingerprint of what the history's procedure and triggers are made from: the sheet
+/// tables' columns as they are now and the shape of the procedure (kFormaStorico). The
+/// provisioning stores it on the procedure; a different one means the triggers no longer follow
+/// the tables (the host suite changed a column) or were made by an earlier version.
+QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr);
+
+/// Whether the archive's history records changes as this version makes it: its table, its
+/// procedure with today's fingerprint and every trigger, active. `motivo` says in Italian why
+/// not, and what the administrator runs.
+struct TStatoStorico {
+    bool presente = false;
+    QString motivo;
+};
+/// Asked once per archive and process; a history that is off is said once in the log.
+TStatoStorico StatoStorico(TIBDatabase& database);
+/// StatoStorico(database).presente.
 bool StoricoPresente(TIBDatabase& database);
 
 /// One object (a sheet's row or one of its sub-records) as the history kept it when deleted.
@@ -39,5 +64,7 @@ struct TOggettoEliminato {
 std::vector<TOggettoEliminato> OggettiEliminati(TIBDatabase& database, TIBTransaction& tr,
                                                 int idScheda);
 
-/// Stores `oggetto` again as it was, its values bound as parameters.
-void Reinserisci(TIBDatabase& database, TIBTransaction& tr, const TOggettoEliminato& oggetto);
+/// Stores `oggetto` again as it was, its values bound as parameters: every column it had that the
+/// table still has. Returns the columns it had that the table no longer has ("TABELLA.COLONNA").
+QStringList Reinserisci(TIBDatabase& database, TIBTransaction& tr,
+                        const TOggettoEliminato& oggetto);

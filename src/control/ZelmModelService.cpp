@@ -635,13 +635,11 @@ bool TZelmModelService::HaStorico() {
 }
 
 void TZelmModelService::RichiediStorico() {
-    if (!HaStorico())
-        throw EZavoError(QStringLiteral("Questo archivio non ha lo storico delle schede: "
-                                        "l'amministratore lo aggiunge con zelm-provision "
-                                        "CARTELLA --aggiorna."));
+    if (const TStatoStorico stato = StatoStorico(IBDatabase()); !stato.presente)
+        throw EZavoError(stato.motivo);
 }
 
-void TZelmModelService::Ripristina(int id) {
+QStringList TZelmModelService::Ripristina(int id) {
     RequireWriteAccess();
     TZelmModelDataAccess& acc = DataAccessManager().ZelmModelDataAccess();
     if (acc.Exists(id))
@@ -663,8 +661,12 @@ void TZelmModelService::Ripristina(int id) {
                              .arg(idVariante));
     fLetta.reset(); // what follows writes
     SegnaOperazione(zelm::storico::kRipristino);
+    QStringList perse;
     Step("Errore interno durante il ripristino della scheda", [&] {
         for (const TOggettoEliminato& o : oggetti)
-            Reinserisci(IBDatabase(), IBTransaction(), o);
+            for (const QString& c : Reinserisci(IBDatabase(), IBTransaction(), o))
+                if (!perse.contains(c))
+                    perse << c;
     });
+    return perse;
 }

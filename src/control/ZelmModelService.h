@@ -77,7 +77,9 @@ public:
     /// Stores again sheet `id`, deleted, with its identifiers and the sub-records deleted with it,
     /// as the history kept them. Refused in Italian when the sheet is there, its model and
     /// variant were taken meanwhile, or the history has no deletion of it.
-    void Ripristina(int id);
+    /// Returns the columns the sheet or its rows had that the archive no longer has
+    /// ("TABELLA.COLONNA"): what could not come back.
+    QStringList Ripristina(int id);
 
     /// The user gives the edit up (cancels, closes the card, opens another sheet): the
     /// transaction is rolled back and the sheet taken for editing is forgotten. A rollback

@@ -9,6 +9,13 @@
 namespace zelm::storico {
 
 inline const QString kTabella = QStringLiteral("ZELMMODELSTORICO");
+/// The procedure the triggers write through, and its triggers' names: ZELMSTORICO_<table>.
+inline const QString kProcedura = QStringLiteral("ZELMSTORICO_SCRIVI");
+inline const QString kPrefissoTrigger = QStringLiteral("ZELMSTORICO_");
+/// The shape of the procedure and triggers the provisioning makes: part of their fingerprint, so
+/// that one made by an earlier version (say, one that cut the program's name at 64 characters)
+/// does not count as today's. Raised whenever their text changes.
+inline constexpr int kFormaStorico = 2;
 
 // Context variables of the transaction, read by the triggers.
 inline const QString kVarOperazione = QStringLiteral("ZELM_OPERAZIONE");

@@ -2,8 +2,11 @@
 // brought up to date by "zelm-provision --aggiorna" with nothing lost, a newer archive refused, an
 // older server archive refused with the command named, an embedded one brought up to date at
 // connect, a step that fails leaving the last whole step, and the copy taken first restoring.
+#include "Copie.h"
 #include "Schema.h"
 #include "Storico.h"
+
+#include "control/StoricoDataAccess.h"
 
 #include "framework/core/ZavoError.h"
 #include "framework/db/IBDatabase.h"
@@ -34,8 +37,13 @@ struct TEsito {
     QString uscita;
 };
 
-TEsito Provision(const QStringList& args) {
+TEsito Provision(const QStringList& args, const QString& tmp = QString()) {
     QProcess p;
+    if (!tmp.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp);
+        p.setProcessEnvironment(env);
+    }
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(ZELM_PROVISION), args);
     p.waitForFinished(300000);
@@ -241,8 +249,16 @@ TEST_P(Schema, NewerRefusedOlderServerNamesTheCommandOlderEmbeddedIsUpgraded) {
         << detto.toStdString();
     EXPECT_TRUE(db->Connected());
     EXPECT_EQ(zelm::schema::VersioneDi(*db), 4);
-    EXPECT_EQ(QDir(f.root + "/copie").entryList({"archivio-v3-*.fbk"}, QDir::Files).size(), 1);
     EXPECT_EQ(zelm::schema::VerificaArchivio(*db), QString()); // once
+    // The copy is the archive as it stood, a database of its own.
+    const QStringList copie = QDir(f.root + "/copie").entryList({"archivio-v3-*.fdb"}, QDir::Files);
+    ASSERT_EQ(copie.size(), 1);
+    TIBDatabase copia;
+    copia.SetDatabaseName(f.root + "/copie/" + copie[0]);
+    copia.Open();
+    EXPECT_EQ(zelm::schema::VersioneDi(copia), 3);
+    EXPECT_EQ(QueryValue(copia, "SELECT COUNT(*) FROM ZELMMODEL").toInt(),
+              QueryValue(*db, "SELECT COUNT(*) FROM ZELMMODEL").toInt());
 }
 
 // A step that fails: the database stays at the last whole step (its own transaction rolled
@@ -284,38 +300,140 @@ TEST_P(Schema, AFailedStepLeavesTheLastWholeStepAndTheRerunCompletes) {
               "test|SYSDBA");
 }
 
-// The copy taken before an upgrade is a whole database: restored with gbak it has every sheet.
-TEST_P(Schema, TheCopyTakenFirstRestores) {
+// The host suite changes the sheet tables: with the history's triggers in place it cannot drop
+// a column; --sospendi-storico lifts them (its row is the history's last), the column goes, and
+// --aggiorna makes them again on the columns then present. A save is recorded, and a sheet
+// deleted while it had the column comes back without it, naming it.
+TEST_P(Schema, TheHostChangesASheetTableWhileTheHistoryIsSuspended) {
     const THostFolder f = ProvisionDemo();
-    const QString copia = zelm::schema::FileDellaCopia(f.root + "/copie", f.archiveDb, 4);
-    zelm::schema::CopiaDiSicurezza(f.Connection(f.archiveDb), copia);
-    ASSERT_GT(QFileInfo(copia).size(), 0);
-    QProcess gbak;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ISC_USER", "SYSDBA");
-    env.insert("ISC_PASSWORD", "plumbcore");
-    gbak.setProcessEnvironment(env);
-    gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start("gbak", {"-c", copia, Connection("ripristinato.fdb")});
-    ASSERT_TRUE(gbak.waitForFinished(120000));
-    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAll().toStdString();
+    auto db = Apri(f);
+    // A column of the host's, tracked once the history is made again.
+    ExecSql(*db, "ALTER TABLE ZELMMODEL ADD EXTRAOSPITE VARCHAR(10)");
+    db->Close();
+    Provision(f, 0);
+    db->Open();
+    ExecSql(*db, "UPDATE ZELMMODEL SET EXTRAOSPITE = 'x' WHERE ID = 6");
+    const int model = QueryValue(*db, "SELECT IDMODEL FROM ZELMMODEL WHERE ID = 6").toInt();
+    const QString righe =
+        QStringLiteral("SELECT COUNT(*) FROM ZELMMODELDETT WHERE IDMODEL = %1").arg(model);
+    const int dett = QueryValue(*db, righe).toInt();
+    ExecSql(*db, QStringLiteral("EXECUTE BLOCK AS BEGIN "
+                                "DELETE FROM ZELMMODELDETT WHERE IDMODEL = %1; "
+                                "DELETE FROM ZELMMODEL WHERE ID = 6; END")
+                     .arg(model));
+    EXPECT_THROW(ExecSql(*db, "ALTER TABLE ZELMMODEL DROP EXTRAOSPITE"), EZavoError);
+    db->Close();
+
+    const TEsito sospeso =
+        ::Provision(QStringList{f.root, "--sospendi-storico"} +
+                    (fPrefix.isEmpty() ? QStringList() : QStringList{"--server", fPrefix}));
+    EXPECT_EQ(sospeso.codice, 0) << sospeso.uscita.toStdString();
+    EXPECT_TRUE(sospeso.uscita.contains("Storia delle schede sospesa"))
+        << sospeso.uscita.toStdString();
+    db->Open();
+    const QString trigger = "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING "
+                            "WITH 'ZELMSTORICO_' AND RDB$TRIGGER_INACTIVE = 0";
+    EXPECT_EQ(QueryValue(*db, trigger).toInt(), 0);
+    EXPECT_EQ(QueryValue(*db, "SELECT FIRST 1 OPERAZIONE FROM ZELMMODELSTORICO ORDER BY "
+                              "IDSTORICO DESC")
+                  .toString(),
+              "Storico sospeso");
+    ExecSql(*db, "ALTER TABLE ZELMMODEL DROP EXTRAOSPITE");
+    db->Close();
+
+    Provision(f, 0);
+    db->Open();
+    EXPECT_EQ(QueryValue(*db, trigger).toInt(), 5);
+    {
+        TIBTransaction tr(db.get());
+        tr.StartTransaction();
+        EXPECT_EQ(QueryValue(*db, "SELECT CAST(RDB$DESCRIPTION AS VARCHAR(100)) FROM "
+                                  "RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'ZELMSTORICO_SCRIVI'")
+                      .toString(),
+                  "impronta:" + ImprontaStorico(*db, tr));
+    }
+    ExecSql(*db, "UPDATE ZELMMODEL SET FORMA = 'F-SEGUITA' WHERE ID = 1");
+    EXPECT_EQ(QueryValue(*db, "SELECT COUNT(*) FROM ZELMMODELSTORICO WHERE ID = 1 AND CAMPO = "
+                              "'FORMA' AND VALOREDOPO = 'F-SEGUITA'")
+                  .toInt(),
+              1);
+    // The sheet deleted while it had the column: back with every column that is still there.
+    TIBTransaction tr(db.get());
+    tr.StartTransaction();
+    const auto oggetti = OggettiEliminati(*db, tr, 6);
+    ASSERT_FALSE(oggetti.empty());
+    QStringList perse;
+    for (const auto& o : oggetti)
+        perse << Reinserisci(*db, tr, o);
+    tr.Commit();
+    EXPECT_EQ(perse, QStringList{"ZELMMODEL.EXTRAOSPITE"});
+    EXPECT_EQ(QueryValue(*db, "SELECT IDMODEL FROM ZELMMODEL WHERE ID = 6").toInt(), model);
+    EXPECT_EQ(QueryValue(*db, righe).toInt(), dett);
+}
+
+// The site's copies: both databases copied with their counts, the oldest beyond --conserva
+// removed; the newest verified (restored, validated, counted); a copy cut short or one whose
+// rows are not the archive's refused; a copy that cannot be written stops in Italian.
+TEST_P(Schema, CopiesAreMadeKeptVerifiedAndABadOneRefused) {
+    const THostFolder f = ProvisionDemo();
+    const QStringList server = fPrefix.isEmpty() ? QStringList() : QStringList{"--server", fPrefix};
+    const QString copie = fFolder.Path("copie");
+    for (int i = 0; i < 3; ++i) {
+        const TEsito e =
+            ::Provision(QStringList{f.root, "--copia", "--in", copie, "--conserva", "2"} + server);
+        ASSERT_EQ(e.codice, 0) << e.uscita.toStdString();
+        EXPECT_EQ(e.uscita.count("Copia fatta: "), 2) << e.uscita.toStdString();
+    }
+    EXPECT_EQ(QDir(copie).entryList({"archivio-*.fbk"}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(copie).entryList({"user-*.fbk"}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(copie).entryList({"archivio-*.fbk.conteggi"}, QDir::Files).size(), 2);
+
+    // Its temporary database in a folder of the test's own, to see it go.
+    const QString tmp = fFolder.Path("tmp");
+    QDir().mkpath(tmp);
+    TEsito e = ::Provision({f.root, "--verifica-ultima", "--in", copie}, tmp);
+    ASSERT_EQ(e.codice, 0) << e.uscita.toStdString();
+    const QString ultima = zelm::copie::UltimaCopia(copie);
     auto live = Apri(f);
-    TIBDatabase copy;
-    copy.SetDatabaseName(Connection("ripristinato.fdb"));
-    copy.Open();
-    const QString conta = "SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM ZELMMODELDETT) FROM "
-                          "ZELMMODEL";
-    EXPECT_EQ(QueryValue(copy, conta).toString(), QueryValue(*live, conta).toString());
-    EXPECT_EQ(zelm::schema::VersioneDi(copy), 4);
+    const int schede = QueryValue(*live, "SELECT COUNT(*) FROM ZELMMODEL").toInt();
+    EXPECT_TRUE(e.uscita.startsWith("La copia " + ultima +
+                                    " si ripristina ed è integra, con le "
+                                    "righe delle schede che l'archivio aveva ("))
+        << e.uscita.toStdString();
+    EXPECT_TRUE(e.uscita.contains(QStringLiteral("ZELMMODEL=%1").arg(schede)))
+        << e.uscita.toStdString();
+    EXPECT_TRUE(QDir(tmp).isEmpty());
+
+    // Counts that are not the copy's: refused, naming the table.
+    QFile::copy(ultima, copie + "/altra.fbk");
+    QFile conteggi(copie + "/altra.fbk.conteggi");
+    ASSERT_TRUE(conteggi.open(QIODevice::WriteOnly));
+    conteggi.write(QStringLiteral("ZELMMODEL=%1\n").arg(schede + 1).toUtf8());
+    conteggi.close();
+    e = ::Provision({f.root, "--verifica", copie + "/altra.fbk"});
+    EXPECT_EQ(e.codice, 1);
+    EXPECT_TRUE(e.uscita.contains(QStringLiteral("non ha le righe che l'archivio aveva: "
+                                                 "ZELMMODEL: %1 righe, al momento della copia %2")
+                                      .arg(schede)
+                                      .arg(schede + 1)))
+        << e.uscita.toStdString();
+    // Cut short: it does not restore.
+    QFile cut(copie + "/tagliata.fbk");
+    QFile whole(ultima);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 2));
+    cut.close();
+    e = ::Provision({f.root, "--verifica", cut.fileName()});
+    EXPECT_EQ(e.codice, 1);
+    EXPECT_TRUE(e.uscita.contains("La copia " + cut.fileName() + " non si ripristina"))
+        << e.uscita.toStdString();
 
     // A copy that cannot be written stops before anything changes, in Italian.
     try {
-        zelm::schema::CopiaDiSicurezza(f.Connection(f.archiveDb), "/proc/zelm/copia.fbk");
+        zelm::copie::CopiaDiSicurezza(f.Connection(f.archiveDb), "/proc/zelm/copia.fbk");
         ADD_FAILURE() << "a copy into /proc was said to be made";
-    } catch (const EZavoError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Impossibile creare la cartella delle copie") ||
-                    e.Message().startsWith("La copia di sicurezza di archivio in "))
-            << e.what();
+    } catch (const EZavoError& err) {
+        EXPECT_EQ(err.Message(), "Impossibile creare la cartella delle copie /proc/zelm");
     }
 }
 

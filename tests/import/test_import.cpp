@@ -130,7 +130,9 @@ TEST_P(ImportXls, AWorkbookBecomesASheetWithItsRows) {
 // it refuses to start, saying what the administrator must run.
 TEST_P(ImportXls, ClaimsAreThereOrTheImporterRefusesToStart) {
     fImport.reset();
+    // An archive at the first step: before the claims.
     ExecSql(fArchive, "DROP TABLE ZELMIMPXLSLOCK");
+    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE >= 2");
     fArchive.Close();
     ProvisionHostFolder(fFolder.Path("host"), true, false);
     fArchive.Open();
@@ -749,6 +751,34 @@ TEST_P(ImportXlsCli, TheSiteAccountsPasswordComesAsAServiceCredential) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMMODEL WHERE NOMEFILE='pianificato.xls'").toInt(), 1);
     EXPECT_EQ(run("", &err), 2);
     EXPECT_TRUE(err.contains("Credenziale vuota")) << err.toStdString();
+}
+
+// A server's archive older than the program: zelm-import stores nothing and names the command
+// the administrator runs (exit 2); once upgraded, it imports.
+TEST_P(ImportXlsCli, AnOlderServerArchiveIsRefusedNamingTheUpgrade) {
+    const QString dir = fFolder.Path("vecchio");
+    QDir().mkpath(dir);
+    Scrivi(dir + "/vecchio.xls");
+    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+    const auto run = [&](QString* err) {
+        QProcess p;
+        p.start(ZELM_IMPORT, {"--folder", fHost.root, dir});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString err;
+    EXPECT_EQ(run(&err), 2);
+    EXPECT_TRUE(err.contains("L'archivio è alla versione 3, questo programma richiede la 4: "
+                             "l'amministratore lo aggiorni sul server con \"zelm-provision "
+                             "CARTELLA --server HOST/PORTA: --aggiorna\""))
+        << err.toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMMODEL WHERE NOMEFILE = 'vecchio.xls'").toInt(), 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMLOGIMPXLS WHERE NOMEFILE = 'vecchio.xls'").toInt(),
+              0);
+    ExecSql(fArchive, "INSERT INTO ZELMSCHEMA (VERSIONE, DATAORA) VALUES (4, CURRENT_TIMESTAMP)");
+    EXPECT_EQ(run(&err), 0) << err.toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMMODEL WHERE NOMEFILE = 'vecchio.xls'").toInt(), 1);
 }
 
 // Several importers on one folder of one server archive: each workbook is stored once; the others

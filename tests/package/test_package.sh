@@ -24,10 +24,14 @@ for f in ./usr/lib/zelm/libzelm.so ./usr/lib/zelm/zelm-host ./usr/lib/zelm/zelm-
          ./usr/share/man/it/man1/zelm-import.1.gz ./usr/share/man/it/man1/zelm-provision.1.gz \
          ./usr/share/zelm/sql/archive_schema.sql ./usr/share/zelm/sql/user_schema.sql \
          ./usr/share/doc/zelm/copyright ./usr/share/doc/zelm/changelog.gz \
+         ./usr/share/doc/zelm/NEWS.Debian.gz \
          ./usr/share/doc/zelm/README.md.gz ./etc/zelm/zelm.conf \
          ./usr/share/applications/zelm-host.desktop \
          ./usr/share/icons/hicolor/scalable/apps/zelm.svg ./etc/zelm/zelm-import.conf \
          ./lib/systemd/system/zelm-import.service ./lib/systemd/system/zelm-import.timer \
+         ./lib/systemd/system/zelm-copia.service ./lib/systemd/system/zelm-copia.timer \
+         ./lib/systemd/system/zelm-verifica-copia.service \
+         ./lib/systemd/system/zelm-verifica-copia.timer \
          ./usr/lib/sysusers.d/zelm.conf ./usr/lib/zelm/site-server.sh; do
   grep -qxF -- "$f" <<<"$files" || { echo "manca nel pacchetto: $f"; exit 1; }
 done
@@ -55,7 +59,8 @@ dpkg -x "$deb" "$work/root"
 # system's own units they name): any remark is a fault.
 cp -an /lib/systemd/system/. "$work/root/lib/systemd/system/"
 verified=$(systemd-analyze verify --root="$work/root" --man=no zelm-import.service \
-             zelm-import.timer 2>&1) && [[ -z "$verified" ]] ||
+             zelm-import.timer zelm-copia.service zelm-copia.timer zelm-verifica-copia.service \
+             zelm-verifica-copia.timer 2>&1) && [[ -z "$verified" ]] ||
   { echo "unità systemd: $verified"; exit 1; }
 # Hardened and stripped: relro and bind-now, the stack protector, no symbol table; every
 # compilation with the stack protector and fortified calls (whether a binary keeps a *_chk call

@@ -102,6 +102,16 @@ check "without its role an account reads nothing" grep -q "no permission" <<< "$
 out=$(come_utenti ZSITO_ADM "$adm_pw" ZELM_AMMINISTRATORE "UPDATE UTENTI SET INFO2 = INFO2; COMMIT;")
 check "the administrator changes the users" test -z "$out"
 
+# --- The copies' configuration, and a copy made and verified as its service would ------------
+check "the copies' configuration is written" \
+  grep -qx "ZELM_HOST_DIR=$cartella" "$etc/zelm-copia.conf"
+out=$(set -a; . "$etc/zelm-copia.conf"; set +a
+      ISC_USER=SYSDBA ISC_PASSWORD=plumbcore "$build/db/zelm-provision" "$ZELM_HOST_DIR" \
+        --server "$ZELM_COPIA_SERVER" --copia --conserva "$ZELM_COPIA_CONSERVA" 2>&1 &&
+      ISC_USER=SYSDBA ISC_PASSWORD=plumbcore "$build/db/zelm-provision" "$cartella" \
+        --verifica-ultima 2>&1)
+check "the service's copy is made and verified" grep -q "si ripristina ed è integra" <<< "$out"
+
 # --- The companies' archive: the first only, once ---------------------------------------------
 archivio() { admin zelm_utenti "SELECT DISTINCT VALORE FROM TABTREBON WHERE PARAMETRO = 'Archivio' AND INTESTAZIONE = '$1';" | tr -d '[:space:]'; }
 check "the first company points at the site's archive" \
@@ -118,6 +128,23 @@ check "a second run does not point the companies again" test "$(archivio 'CALZAT
 # The login must answer, not merely fail without the word "error".
 out=$(come ZSITO_LET sololettura26 ZELM_LETTURA "SELECT 'LETTURA-RIUSCITA' FROM RDB\$DATABASE;")
 check "a second run keeps the read-only account's password" grep -q "LETTURA-RIUSCITA" <<< "$out"
+
+# --- The answers file of the script's first version: read, rewritten, its hash never shown ----
+saved=$(cat "$etc/site-server.conf")
+printf 'cartella=%s\nserver=127.0.0.1\nutente=ZSITO\npassword_sha256=%s\ndemo=1\n' \
+  "$cartella" 5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8 \
+  >"$etc/site-server.conf"
+out=$(printf 'segreta2026\n' | site "${comuni[@]}" --rete 10.1.2.0/24 2>&1)
+check "an earlier version's answers are accepted" test $? -eq 0
+check "and written again in today's form" test "$(cat "$etc/site-server.conf")" == "$saved"
+sed -i 's/^server=.*/server=altro.server/' "$etc/site-server.conf"
+printf 'password_sha256=5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8\n' \
+  >>"$etc/site-server.conf"
+out=$(printf 'segreta2026\n' | site "${comuni[@]}" 2>&1)
+check "an answer of an earlier file that differs is refused" grep -q "risposte diverse" <<< "$out"
+check "naming the answer" grep -qF 'server: registrato "altro.server", ora "127.0.0.1"' <<< "$out"
+check "never showing a password's hash" bash -c "! grep -qi '5e884898\|password_sha' <<< \"\$1\"" _ "$out"
+printf '%s\n' "$saved" >"$etc/site-server.conf"
 
 # --- Other answers are refused ----------------------------------------------------------------
 out=$(printf 'segreta2026\n' | site --cartella "$cartella" --server altro.server --porta "$port" \

@@ -299,12 +299,17 @@ void TFormZelmModel::SchedeEliminate() {
     form.Ripristina = [this](int id) {
         if (!VerificaDaCapo([] { return true; }))
             return false;
-        if (!Scrivi([&] { fService->Ripristina(id); }, true)) {
+        QStringList perse;
+        if (!Scrivi([&] { perse = fService->Ripristina(id); }, true)) {
             fService->EndTransaction(false);
             return false;
         }
         FrameRicerca->RefreshGrid(id);
-        Dialogs().Information(QStringLiteral("Scheda %1 ripristinata").arg(id));
+        QString detto = QStringLiteral("Scheda %1 ripristinata").arg(id);
+        if (!perse.isEmpty())
+            detto += QStringLiteral("\nNon più presenti nell'archivio, quindi non ripristinati: %1")
+                         .arg(perse.join(QStringLiteral(", ")));
+        Dialogs().Information(detto);
         return true;
     };
     ExecModal(form);
