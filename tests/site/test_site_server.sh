@@ -66,6 +66,22 @@ check "dry run changes no configuration" test "$conf_prima" == "$(cat "$fb/fireb
 check "dry run creates no database" test ! -e "$cartella/user/user.fdb"
 check "dry run records nothing" test ! -e "$etc/site-server.conf"
 
+# --- The databases as the product first made them, with their sheets: the first run upgrades --
+fixture="$root/tests/fixtures/schema"
+mkdir -p "$cartella/user" "$cartella/dati"
+prima() { # file schema data
+  { echo "CREATE DATABASE '127.0.0.1/$port:$1' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;"
+    sed -e "s#\${ARCHIVIO}#127.0.0.1/$port:$cartella/dati/archivio.fdb#g" \
+        -e "s#\${BINDIR}#$cartella/bin#g; s#\${TEMPDIR}#$cartella/temp#g" \
+        -e "s#\${PHOTODIR}#$cartella/foto#g" "$2" "$3"
+    echo "COMMIT;"
+  } | ISC_USER=SYSDBA ISC_PASSWORD=plumbcore isql-fb -q -bail -ch UTF8 >/dev/null
+}
+prima "$cartella/user/user.fdb" "$fixture/utenti-primo.sql" "$fixture/utenti-primo-dati.sql" &&
+  prima "$cartella/dati/archivio.fdb" "$fixture/archivio-primo.sql" "$fixture/archivio-primo-dati.sql" ||
+  { echo "FAIL - the first release's databases could not be made"; exit 1; }
+schede_prima=$(grep -c "^INSERT INTO ZELMMODEL " "$fixture/archivio-primo-dati.sql")
+
 # --- First run ------------------------------------------------------------------------------
 printf 'operatore=segreta2026\nlettura=sololettura26\n' > "$work/pw"
 chmod 600 "$work/pw"
@@ -88,9 +104,17 @@ check "the administrator's password is root's only" test "$(mode "$etc/site-serv
 check "the firewall rule is printed" grep -q "dport $port accept" <<< "$out"
 adm_pw=$(sed -n 's/^password=//p' "$etc/site-server.secret")
 
+check "the first release's archive is brought to today's version" \
+  test "$(admin zelm_archivio "SELECT MAX(VERSIONE) FROM ZELMSCHEMA;" | tr -d '[:space:]')" == 4
+check "with every sheet it had" \
+  test "$(admin zelm_archivio "SELECT COUNT(*) FROM ZELMMODEL;" | tr -d '[:space:]')" == "$schede_prima"
+check "a copy of it taken first" compgen -G "$cartella/copie/archivio-v0-*.fbk"
+check "the upgrade said what it did" grep -q "Passo applicato: 3: storia delle schede" <<< "$out"
+
 # --- The roles, as each account with a query tool ---------------------------------------------
 out=$(come ZSITO segreta2026 ZELM_OPERATORE "UPDATE ZELMMODEL SET CODICE = 'OP' WHERE ID = 1; COMMIT;")
 check "the operator changes a sheet" test -z "$out"
+check "and the history records it" test "$(admin zelm_archivio "SELECT COUNT(*) FROM ZELMMODELSTORICO WHERE ID = 1 AND CAMPO = 'CODICE' AND VALOREDOPO = 'OP';" | tr -d '[:space:]')" == 1
 out=$(come_utenti ZSITO segreta2026 ZELM_OPERATORE "UPDATE UTENTI SET PROFILOSICUREZZA = 0;")
 check "the operator cannot change the users" grep -q "no permission" <<< "$out"
 out=$(come ZSITO_LET sololettura26 ZELM_LETTURA "UPDATE ZELMMODEL SET CODICE = 'LE' WHERE ID = 1;")
