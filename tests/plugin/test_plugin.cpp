@@ -7,8 +7,10 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 class TestPlugin : public QObject {
@@ -149,6 +151,38 @@ private slots:
         QVERIFY2(!error.isEmpty(), "no error reported");
         QCOMPARE(left, windows);
         QCOMPARE(attached, 0);
+    }
+
+    void anOlderEmbeddedArchiveIsUpgradedAndSaidOnce() {
+        // The archive as the previous version left it: its last step not applied.
+        ExecSql(fWatchArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+        QString said;
+        // The notice comes as the window's first event, modal: answered as a user would.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said = box->text();
+                box->accept();
+            }
+        });
+        answer.start(20);
+        QVERIFY2(fLoader.Call("ShowZelmModelFormX", 1, 1), qPrintable(fLoader.LastError()));
+        QVERIFY(QTest::qWaitFor([&] { return !said.isEmpty(); }, 15000));
+        QVERIFY2(said.startsWith("L'archivio è stato aggiornato dalla versione 3 alla 4; la copia "
+                                 "di prima è " +
+                                 fHost.root + "/copie/archivio-v3-"),
+                 qPrintable(said));
+        QCOMPARE(QueryValue(fWatchArchive, "SELECT MAX(VERSIONE) FROM ZELMSCHEMA").toInt(), 4);
+        QApplication::closeAllWindows();
+        Flush();
+        // Once: the next window finds it up to date and says nothing.
+        said.clear();
+        QVERIFY(fLoader.Call("ShowZelmModelFormX", 1, 1));
+        Flush();
+        QTest::qWait(200);
+        QCOMPARE(said, QString());
+        QApplication::closeAllWindows();
+        Flush();
     }
 
     void unknownEntryPointIsReported() {

@@ -32,12 +32,17 @@ QString TParametriTrebon::TempDir() const {
 
 namespace {
 std::mutex gVerificaLock;
-TVerificaArchivio gVerifica;
+/// Made on first use: a plug-in installs its check from its load-time constructor, which may run
+/// before this file's statics are initialised (and would be undone by them).
+TVerificaArchivio& Verifica() {
+    static TVerificaArchivio verifica;
+    return verifica;
+}
 } // namespace
 
 void InstallaVerificaArchivio(TVerificaArchivio verifica) {
     const std::lock_guard lock(gVerificaLock);
-    gVerifica = std::move(verifica);
+    Verifica() = std::move(verifica);
 }
 
 TSession::TSession(QObject* owner, int utente) : QObject(owner) {
@@ -52,7 +57,7 @@ TSession::TSession(QObject* owner, int utente) : QObject(owner) {
     TVerificaArchivio verifica;
     {
         const std::lock_guard lock(gVerificaLock);
-        verifica = gVerifica;
+        verifica = Verifica();
     }
     if (verifica)
         fAvvisoApertura = verifica(*fIBDatabase);
