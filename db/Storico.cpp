@@ -100,43 +100,43 @@ QString TriggerSql(const TOggetto& o, const QList<TColonnaStorico>& colonne) {
 
 } // namespace
 
+QList<QStringList> IstruzioniStorico(TIBDatabase& db, TIBTransaction& tr) {
+    QStringList trigger, diritti;
+    for (const TOggetto& o : kOggetti)
+        trigger << TriggerSql(o, ColonneStorico(db, tr, QString::fromLatin1(o.tabella)));
+    // The triggers write through the procedure, which alone may add to the history: no account
+    // changes it directly, whatever its role.
+    diritti << QStringLiteral("GRANT INSERT ON %1 TO PROCEDURE %2").arg(kTabella, kProcedura)
+            << QStringLiteral("GRANT USAGE ON SEQUENCE ID_ZELMMODELSTORICO_COUNTER TO "
+                              "PROCEDURE %1")
+                   .arg(kProcedura);
+    for (const TOggetto& o : kOggetti) {
+        const QString t = kPrefissoTrigger + QString::fromLatin1(o.tabella);
+        diritti << QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO TRIGGER %2").arg(kProcedura, t)
+                << QStringLiteral("GRANT SELECT ON ZELMMODEL TO TRIGGER %1").arg(t);
+    }
+    // What they were made from, on the procedure: the programs compare it with the tables.
+    return {{ProceduraSql()},
+            trigger,
+            {QStringLiteral("COMMENT ON PROCEDURE %1 IS 'impronta:%2'")
+                 .arg(kProcedura, ImprontaStorico(db, tr))},
+            diritti};
+}
+
 void RicreaTriggerStorico(const QString& connection) {
     TIBDatabase db;
     db.SetDatabaseName(connection);
     db.Open();
     TIBTransaction tr(&db);
     tr.StartTransaction();
-    EseguiIstruzione(db, tr, ProceduraSql());
+    const QList<QStringList> gruppi = IstruzioniStorico(db, tr);
     tr.Commit();
-    tr.StartTransaction();
-    for (const TOggetto& o : kOggetti)
-        EseguiIstruzione(db, tr,
-                         TriggerSql(o, ColonneStorico(db, tr, QString::fromLatin1(o.tabella))));
-    tr.Commit();
-    // What they were made from, on the procedure: the programs compare it with the tables.
-    tr.StartTransaction();
-    EseguiIstruzione(db, tr,
-                     QStringLiteral("COMMENT ON PROCEDURE %1 IS 'impronta:%2'")
-                         .arg(kProcedura, ImprontaStorico(db, tr)));
-    tr.Commit();
-    // The triggers write through the procedure, which alone may add to the history: no account
-    // changes it directly, whatever its role.
-    tr.StartTransaction();
-    EseguiIstruzione(
-        db, tr, QStringLiteral("GRANT INSERT ON %1 TO PROCEDURE %2").arg(kTabella, kProcedura));
-    EseguiIstruzione(db, tr,
-                     QStringLiteral("GRANT USAGE ON SEQUENCE ID_ZELMMODELSTORICO_COUNTER TO "
-                                    "PROCEDURE %1")
-                         .arg(kProcedura));
-    for (const TOggetto& o : kOggetti) {
-        const QString trigger = kPrefissoTrigger + QString::fromLatin1(o.tabella);
-        EseguiIstruzione(
-            db, tr,
-            QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO TRIGGER %2").arg(kProcedura, trigger));
-        EseguiIstruzione(db, tr,
-                         QStringLiteral("GRANT SELECT ON ZELMMODEL TO TRIGGER %1").arg(trigger));
+    for (const QStringList& gruppo : gruppi) {
+        tr.StartTransaction();
+        for (const QString& istruzione : gruppo)
+            EseguiIstruzione(db, tr, istruzione);
+        tr.Commit();
     }
-    tr.Commit();
 }
 
 bool SospendiStorico(const QString& connection) {
