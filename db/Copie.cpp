@@ -114,6 +114,13 @@ void CopiaDiSicurezza(const QString& connection, const QString& file) {
         QFile::remove(file);
         qCWarning(zelmDb).noquote()
             << "copia di" << connection << "in" << file << "non riuscita:" << uscita;
+        // gbak copies for the database's owner or SYSDBA only (the site's administrator role
+        // reads every table, but is neither).
+        if (uscita.contains(QLatin1String("SYSDBA or owner")))
+            throw EZavoError(QStringLiteral("La copia di sicurezza di %1 richiede il proprietario "
+                                            "del database o SYSDBA (ISC_USER/ISC_PASSWORD): nulla "
+                                            "è stato cambiato.")
+                                 .arg(NomeDelDatabase(connection)));
         throw EZavoError(QStringLiteral("La copia di sicurezza di %1 in %2 non è riuscita "
                                         "(dettaglio nel registro): nulla è stato cambiato.")
                              .arg(NomeDelDatabase(connection), file));

@@ -197,12 +197,17 @@ int main(int argc, char** argv) {
         err << kUso;
         return 2;
     }
-    // A site's server has its own administrator password: given the Firebird way.
-    if (!qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
-        ImpostaCredenzialiSito(qEnvironmentVariableIsEmpty("ISC_USER")
+    // A site's server has its own administrator password: given the Firebird way. An account
+    // other than SYSDBA is the site's administrator, whose rights come through its role.
+    if (!qEnvironmentVariableIsEmpty("ISC_PASSWORD")) {
+        const QString utente = qEnvironmentVariableIsEmpty("ISC_USER")
                                    ? QStringLiteral("SYSDBA")
-                                   : qEnvironmentVariable("ISC_USER"),
-                               qEnvironmentVariable("ISC_PASSWORD"));
+                                   : qEnvironmentVariable("ISC_USER");
+        ImpostaCredenzialiSito(utente, qEnvironmentVariable("ISC_PASSWORD"),
+                               utente.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0
+                                   ? QString()
+                                   : zelm::sito::kAmministratore);
+    }
     const THostFolder layout = HostFolderLayout(folder, server);
     if (elencaDitte) {
         try {

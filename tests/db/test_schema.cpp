@@ -4,6 +4,7 @@
 // connect, a step that fails leaving the last whole step, and the copy taken first restoring.
 #include "Copie.h"
 #include "Schema.h"
+#include "SiteRoles.h"
 #include "Storico.h"
 
 #include "control/StoricoDataAccess.h"
@@ -14,10 +15,12 @@
 #include "framework/db/IBTransaction.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +440,52 @@ TEST_P(Schema, CopiesAreMadeKeptVerifiedAndABadOneRefused) {
     }
 }
 
+// The site's administrator account (its role may change every table, not the objects of the
+// database's owner): an upgrade it cannot make is refused in Italian, naming who can, and leaves
+// the archive as it was.
+class SchemaServer : public Schema {};
+
+TEST_P(SchemaServer, TheSiteAdministratorIsToldWhoCanUpgrade) {
+    const THostFolder f = ProvisionDemo();
+    const QString account = QStringLiteral("ZADM%1").arg(QCoreApplication::applicationPid());
+    for (const QString& c : {f.Connection(f.userDb), f.Connection(f.archiveDb)})
+        zelm::sito::ApplicaRuoli(c);
+    {
+        auto db = Apri(f);
+        ExecSql(*db, "CREATE OR ALTER USER " + account + " PASSWORD 'adm2026' USING PLUGIN Srp");
+    }
+    const auto togli = qScopeGuard([&] {
+        auto db = Apri(f);
+        ExecSql(*db, "DROP USER " + account + " USING PLUGIN Srp");
+    });
+    for (const QString& c : {f.Connection(f.userDb), f.Connection(f.archiveDb)})
+        zelm::sito::AssegnaRuolo(c, zelm::sito::kAmministratore, account);
+    auto db = Apri(f);
+    ExecSql(*db, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+    ExecSql(*db, "GRANT DELETE ON ZELMSCHEMA TO ROLE ZELM_AMMINISTRATORE");
+    db->Close();
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ISC_USER", account);
+    env.insert("ISC_PASSWORD", "adm2026");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ZELM_PROVISION, {f.root, "--aggiorna", "--server", fPrefix});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString uscita = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 1) << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("il proprietario del database o SYSDBA")) << uscita.toStdString();
+    // The engine's own words only in the log's detail lines.
+    for (const QString& riga : uscita.split('\n'))
+        if (!riga.startsWith("zelm."))
+            EXPECT_FALSE(riga.contains(QRegularExpression("privilege|permission|unsuccessful")))
+                << riga.toStdString();
+    db->Open();
+    EXPECT_EQ(zelm::schema::VersioneDi(*db), 3);
+}
+
 } // namespace
 
 ZELM_DB_MODES(Schema);
+ZELM_SERVER_ONLY(SchemaServer);
