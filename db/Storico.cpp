@@ -145,17 +145,10 @@ bool SospendiStorico(const QString& connection) {
     db.Open();
     TIBTransaction tr(&db);
     tr.StartTransaction();
-    TIBSQL sql(&db, &tr);
-    sql.SetSQL(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
-                              "RDB$TRIGGER_NAME STARTING WITH :P"));
-    sql.ParamByName("P").SetString(kPrefissoTrigger);
-    sql.ExecQuery();
-    QStringList trigger;
-    for (; !sql.Eof(); sql.Next())
-        trigger << sql.Fields(0).AsString();
-    sql.Close();
+    const QStringList trigger = TriggerStorico(db, tr).keys();
     if (trigger.isEmpty())
         return false;
+    TIBSQL sql(&db, &tr);
     // Recorded in the history itself, while it still writes: who lifted it and when.
     if (!TabelleEsistenti(sql, {kTabella}).isEmpty()) {
         sql.Close();

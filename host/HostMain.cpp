@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -132,6 +133,19 @@ int main(int argc, char** argv) {
         return app.exec();
     }
 
+    // A check has nobody to answer a message a window shows as it opens (an archive brought up
+    // to date, say): it is printed and answered, never left waiting.
+    QTimer rispondi;
+    if (check) {
+        QObject::connect(&rispondi, &QTimer::timeout, [&out] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                out << "Messaggio: " << box->text() << "\n";
+                out.flush();
+                box->accept();
+            }
+        });
+        rispondi.start(20);
+    }
     THostLoader loader;
     if (!loader.Load(library))
         return fail(QStringLiteral("Libreria non caricata: ") + loader.ErrorString(), 1);
@@ -140,7 +154,7 @@ int main(int argc, char** argv) {
     if (check) {
         app.processEvents();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
+            if (w->isVisible() && !qobject_cast<QMessageBox*>(w)) {
                 out << "Finestra aperta: " << w->windowTitle() << "\n";
                 if (const QString shot = qEnvironmentVariable("ZELM_SCREENSHOT"); !shot.isEmpty())
                     w->grab().save(shot);

@@ -76,6 +76,18 @@ QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QMap<QString, bool> TriggerStorico(TIBDatabase& database, TIBTransaction& tr) {
+    TIBSQL sql(&database, &tr);
+    sql.SetSQL(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), COALESCE(RDB$TRIGGER_INACTIVE, 0) "
+                              "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P"));
+    sql.ParamByName("P").SetString(zelm::storico::kPrefissoTrigger);
+    sql.ExecQuery();
+    QMap<QString, bool> out;
+    for (; !sql.Eof(); sql.Next())
+        out.insert(sql.Fields(0).AsString(), sql.Fields(1).AsInteger() == 0);
+    return out;
+}
+
 namespace {
 TStatoStorico LeggiStatoStorico(TIBDatabase& database) {
     using namespace zelm::storico;
@@ -97,14 +109,9 @@ TStatoStorico LeggiStatoStorico(TIBDatabase& database) {
     const bool procedura = !proc.Eof();
     const QString impronta = procedura ? proc.Fields(0).AsString().trimmed() : QString();
     proc.Close();
-    TIBSQL trig(&database, &tr);
-    trig.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME "
-                               "STARTING WITH :P AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
-    trig.ParamByName("P").SetString(kPrefissoTrigger);
-    trig.ExecQuery();
-    const int attivi = trig.Fields(0).AsInteger();
-    trig.Close();
-    if (!procedura || attivi < int(std::size(kOggetti)))
+    const QMap<QString, bool> trigger = TriggerStorico(database, tr);
+    const auto attivi = std::count(trigger.cbegin(), trigger.cend(), true);
+    if (!procedura || attivi < qsizetype(std::size(kOggetti)))
         return {false, QStringLiteral("La storia delle schede è spenta (la sua procedura o i suoi "
                                       "trigger mancano o sono disattivati)") +
                            rimedio};

@@ -40,6 +40,9 @@ QList<TColonnaStorico> ColonneStorico(TIBDatabase& database, TIBTransaction& tr,
 /// the tables (the host suite changed a column) or were made by an earlier version.
 QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr);
 
+/// The history's triggers the archive has (ZELMSTORICO_…), each with whether it is active.
+QMap<QString, bool> TriggerStorico(TIBDatabase& database, TIBTransaction& tr);
+
 /// Whether the archive's history records changes as this version makes it: its table, its
 /// procedure with today's fingerprint and every trigger, active. `motivo` says in Italian why
 /// not, and what the administrator runs.

@@ -99,13 +99,14 @@ for bin in "${elves[@]}"; do
 done
 grep -qF 'libreoffice-calc-nogui | libreoffice-calc' <<<"$deps" ||
   { echo "l'ufficio deve accettare anche libreoffice-calc: $deps"; exit 1; }
-for runtime in libreoffice-calc-nogui firebird3.0-server-core; do
+# gbak and nbackup copy every archive before it is upgraded, at the window's start too.
+for runtime in libreoffice-calc-nogui firebird3.0-server-core firebird3.0-utils; do
   grep -qxF -- "$runtime" <<<"$names" || { echo "dipendenza mancante: $runtime"; exit 1; }
 done
 grep -qxF -- qt6-qpa-plugins <<<"$names" && { echo "qt6-qpa-plugins non è una dipendenza"; exit 1; }
 [[ "$(dpkg-deb -f "$deb" Recommends)" == "fonts-crosextra-carlito, fonts-liberation2" ]] ||
   { echo "i caratteri del modulo mancano tra i Recommends"; exit 1; }
-[[ "$(dpkg-deb -f "$deb" Suggests)" == "firebird3.0-server, firebird3.0-utils, qt6-qpa-plugins" ]] ||
+[[ "$(dpkg-deb -f "$deb" Suggests)" == "firebird3.0-server, qt6-qpa-plugins" ]] ||
   { echo "Suggests: $(dpkg-deb -f "$deb" Suggests)"; exit 1; }
 
 # The programs from the extracted root: each answers --help and --version, refuses an unknown
@@ -138,6 +139,17 @@ grep -q '^Archivio mantenuto:' <<<"$out" || { echo "zelm-provision: $out"; exit 
 out=$(env -u ZELM_HOST_DIR -u ZELM_PLUGIN QT_QPA_PLATFORM=offscreen \
       "$work/root/usr/bin/zelm-host" --folder "$work/host" --check 2>/dev/null)
 grep -q 'Finestra aperta: Schede modelli' <<<"$out" || { echo "zelm-host: $out"; exit 1; }
+
+# An archive one step behind: the window's first start copies it and brings it up to date, and
+# says so; a check answers that message, never waits on it.
+echo "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4; COMMIT;" |
+  isql-fb -q "$work/host/dati/archivio.fdb" >/dev/null
+out=$(env -u ZELM_HOST_DIR QT_QPA_PLATFORM=offscreen timeout 120 \
+      "$work/root/usr/bin/zelm-host" --folder "$work/host" --check 2>/dev/null) || true
+grep -q "Messaggio: L'archivio è stato aggiornato dalla versione 3 alla 4" <<<"$out" &&
+  grep -q 'Finestra aperta: Schede modelli' <<<"$out" &&
+  compgen -G "$work/host/copie/archivio-v3-*.fdb" >/dev/null ||
+  { echo "zelm-host su un archivio da aggiornare: $out"; exit 1; }
 
 # Without --folder: never the program's folder under /usr; the site's file says where, and
 # when nothing says it the refusal says how, in Italian.
