@@ -3,12 +3,14 @@
 // first, the schema steps, the history's procedure and triggers. The anchor does the same work
 // by the direct means an administrator has: gbak of both databases, then one isql script with
 // the same statements (the steps' tables and rows, the imported texts' mend, the procedure, the
-// triggers, their fingerprint and rights), committed as the steps are. Both sides are checked:
-// the copies written and restorable in size, the archive at today's version with its five
+// triggers, their fingerprint and rights, the server's columns of the history, the identifiers'
+// procedure, the users' view and password check), committed as the steps are. Both sides are
+// checked: the copies written and restorable in size, the archive at today's version with its five
 // triggers and every sheet.
 #include "BenchSupport.h"
 
 #include "HostDb.h"
+#include "Identificatori.h"
 #include "Schema.h"
 #include "Storico.h"
 
@@ -128,8 +130,9 @@ void Verifica(const THostFolder& f, const char* lato) {
                "COUNT(*) FROM ZELMMODEL) FROM RDB$DATABASE");
     sql.ExecQuery();
     BenchVerifica("aggiorna",
-                  sql.Fields(0).AsInteger() == 4 && sql.Fields(1).AsInteger() == 5 &&
-                      sql.Fields(2).AsInteger() >= kSchede,
+                  sql.Fields(0).AsInteger() ==
+                          zelm::schema::VersioneAttuale(zelm::schema::TDatabase::Archivio) &&
+                      sql.Fields(1).AsInteger() == 5 && sql.Fields(2).AsInteger() >= kSchede,
                   QStringLiteral("%1: versione %2, trigger %3, schede %4")
                       .arg(lato)
                       .arg(sql.Fields(0).AsInteger())
@@ -137,25 +140,47 @@ void Verifica(const THostFolder& f, const char* lato) {
                       .arg(sql.Fields(2).AsInteger()));
 }
 
-/// The anchor's script: what the steps and the history's remaking run, as isql takes it.
-QByteArray ScriptDiretto(const THostFolder& modello, const QString& dir) {
-    // The history's statements as they come out for these tables, read once from an archive of
-    // the same shape that has the history's table.
+/// Groups of statements as isql takes them, each group committed.
+void Gruppi(QStringList& s, const QList<QStringList>& gruppi) {
+    for (const QStringList& gruppo : gruppi) {
+        for (const QString& st : gruppo)
+            s << st + "^";
+        s << "COMMIT^";
+    }
+}
+
+/// Statements read from a database of the same shape as the one the script will run on.
+template <typename F> QList<QStringList> Leggi(const QString& path, F&& istruzioni) {
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Open();
+    TIBTransaction tr(&db);
+    tr.StartTransaction();
+    const QList<QStringList> out = istruzioni(db, tr);
+    tr.Commit();
+    return out;
+}
+
+/// The anchor's scripts: what the steps and the history's remaking run, as isql takes them.
+struct TScripts {
+    QByteArray archivio, utenti;
+};
+TScripts ScriptDiretti(const THostFolder& modello, const QString& dir) {
+    // The generated statements as they come out for these tables, read once from databases of
+    // the same shape with the history's table and its server columns.
     const THostFolder prova = Copia(modello, dir);
     {
         TIBDatabase db;
         db.SetDatabaseName(prova.archiveDb);
         db.Open();
-        zelm::schema::ApplicaPassi(db, zelm::schema::TDatabase::Archivio, "bench", 3);
+        zelm::schema::ApplicaPassi(db, zelm::schema::TDatabase::Archivio, "bench", 5);
     }
-    TIBDatabase db;
-    db.SetDatabaseName(prova.archiveDb);
-    db.Open();
-    TIBTransaction tr(&db);
-    tr.StartTransaction();
-    const QList<QStringList> storico = IstruzioniStorico(db, tr);
-    tr.Commit();
-    db.Close();
+    const QList<QStringList> storico = Leggi(prova.archiveDb, IstruzioniStorico);
+    const QList<QStringList> identificatori =
+        Leggi(prova.archiveDb, zelm::identificatori::IstruzioniIdentificatori);
+    const QList<QStringList> identificatoriUtenti =
+        Leggi(prova.userDb, zelm::identificatori::IstruzioniIdentificatori);
+    const QList<QStringList> utenti = Leggi(prova.userDb, zelm::identificatori::IstruzioniUtenti);
     QStringList s{"SET TERM ^;",
                   "CREATE TABLE ZELMSCHEMA (VERSIONE INTEGER NOT NULL PRIMARY KEY, DATAORA "
                   "TIMESTAMP NOT NULL, PROGRAMMA VARCHAR(100), UTENTEDB VARCHAR(63), DESCRIZIONE "
@@ -174,24 +199,32 @@ QByteArray ScriptDiretto(const THostFolder& modello, const QString& dir) {
                  .arg(name)
           << "COMMIT^";
     }
-    for (const QStringList& gruppo : storico) {
-        for (const QString& st : gruppo)
-            s << st + "^";
-        s << "COMMIT^";
-    }
+    s << "ALTER TABLE ZELMMODELSTORICO ADD UTENTEDB VARCHAR(63), ADD RUOLODB VARCHAR(63), ADD "
+         "INDIRIZZO VARCHAR(255), ADD CONNESSIONE BIGINT^"
+      << "INSERT INTO ZELMSCHEMA VALUES (5, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'fatti')^"
+      << "COMMIT^";
+    Gruppi(s, storico);
     s << "UPDATE ZELMMODEL m SET FORMA = COALESCE(FORMA, '') WHERE FORMA IS NULL AND m.NOMEFILE "
          "> '' AND EXISTS (SELECT 1 FROM ZELMLOGIMPXLS l WHERE l.ESITO = 'OK' AND l.NOMEFILE = "
          "m.NOMEFILE AND l.PERCORSOFILE = m.PERCORSOFILE)^"
       << "INSERT INTO ZELMSCHEMA VALUES (4, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'testi')^"
       << "COMMIT^";
-    return s.join('\n').toUtf8() + "\n";
-}
-
-QByteArray ScriptUtenti() {
-    return "CREATE TABLE ZELMSCHEMA (VERSIONE INTEGER NOT NULL PRIMARY KEY, DATAORA TIMESTAMP NOT "
-           "NULL, PROGRAMMA VARCHAR(100), UTENTEDB VARCHAR(63), DESCRIZIONE VARCHAR(200));\n"
-           "COMMIT;\nINSERT INTO ZELMSCHEMA VALUES (1, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, "
-           "'base');\nCOMMIT;\n";
+    Gruppi(s, identificatori);
+    s << "INSERT INTO ZELMSCHEMA VALUES (6, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'id')^"
+      << "COMMIT^";
+    QStringList u{"SET TERM ^;",
+                  "CREATE TABLE ZELMSCHEMA (VERSIONE INTEGER NOT NULL PRIMARY KEY, DATAORA "
+                  "TIMESTAMP NOT NULL, PROGRAMMA VARCHAR(100), UTENTEDB VARCHAR(63), DESCRIZIONE "
+                  "VARCHAR(200))^",
+                  "COMMIT^",
+                  "INSERT INTO ZELMSCHEMA VALUES (1, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, "
+                  "'base')^",
+                  "COMMIT^"};
+    Gruppi(u, identificatoriUtenti);
+    Gruppi(u, utenti);
+    u << "INSERT INTO ZELMSCHEMA VALUES (2, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'utenti')^"
+      << "COMMIT^";
+    return {s.join('\n').toUtf8() + "\n", u.join('\n').toUtf8() + "\n"};
 }
 } // namespace
 
@@ -199,7 +232,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const THostFolder modello = Modello(dir + "/aggiorna-modello");
-    const QByteArray script = ScriptDiretto(modello, dir + "/aggiorna-prova");
+    const TScripts script = ScriptDiretti(modello, dir + "/aggiorna-prova");
     const QString lavoro = dir + "/aggiorna-lavoro";
     RunBench(
         "aggiorna", kMinimoCoppie,
@@ -219,8 +252,8 @@ int main(int argc, char** argv) {
             t.start();
             Esegui("gbak", {"-b", "-g", f.userDb, f.root + "/copie/user.fbk"});
             Esegui("gbak", {"-b", "-g", f.archiveDb, f.root + "/copie/archivio.fbk"});
-            Esegui("isql-fb", {"-q", "-bail", f.userDb}, ScriptUtenti());
-            Esegui("isql-fb", {"-q", "-bail", f.archiveDb}, script);
+            Esegui("isql-fb", {"-q", "-bail", f.userDb}, script.utenti);
+            Esegui("isql-fb", {"-q", "-bail", f.archiveDb}, script.archivio);
             const double s = Seconds(t);
             Verifica(f, "riferimento");
             return s;

@@ -1,5 +1,5 @@
 // records: 5,000 new detail rows saved as records with Save(AList), against the same upserts
-// written directly on the database layer with identifiers from one GEN_ID(…, 5000).
+// written directly on the database layer with identifiers from one call for all 5,000.
 // records-load: the same rows loaded back as records with LoadByModel, against a plain fetch,
 // once the deleted versions the saves left behind are collected (neither side pays for them).
 // Every save and load is checked by its rows.
@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
         }
         QElapsedTimer t;
         t.start();
-        const int first =
-            GeneratorNextValue(db, QStringLiteral("ID_ZELMMODELDETT_COUNTER"), kRows) - kRows + 1;
+        const QList<int> ids =
+            GeneratorNextValues(db, QStringLiteral("ID_ZELMMODELDETT_COUNTER"), kRows);
         anchorTr->StartTransaction();
         for (int i = 0; i < kRows; ++i) {
-            upsert.ParamByName("ID").SetInteger(first + i);
+            upsert.ParamByName("ID").SetInteger(ids[i]);
             upsert.ParamByName("IDMODEL").SetInteger(kModel);
             upsert.ParamByName("TIPODETT").SetString(tipo[i]);
             for (int n = 1; n <= 17; ++n)

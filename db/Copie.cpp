@@ -162,7 +162,8 @@ QStringList CopiaDelSito(const THostFolder& f, const QString& cartella, int cons
             db.Open();
             conteggi = Conteggi(db);
         }
-        const QString file = FileDellaCopia(cartella, connection);
+        // Named after the file, also when the server is reached by the database's alias.
+        const QString file = FileDellaCopia(cartella, path);
         CopiaDiSicurezza(connection, file);
         if (!conteggi.isEmpty()) {
             QFile c(file + QStringLiteral(".conteggi"));
@@ -172,7 +173,7 @@ QStringList CopiaDelSito(const THostFolder& f, const QString& cartella, int cons
         fatte << file;
         // The newest `conserva` of this database.
         const QStringList tutte = QDir(cartella).entryList(
-            {NomeDelDatabase(connection) + QStringLiteral("-2*.fbk")}, QDir::Files, QDir::Time);
+            {NomeDelDatabase(path) + QStringLiteral("-2*.fbk")}, QDir::Files, QDir::Time);
         for (int i = std::max(conserva, 1); i < tutte.size(); ++i) {
             QFile::remove(QDir(cartella).filePath(tutte[i]));
             QFile::remove(QDir(cartella).filePath(tutte[i] + QStringLiteral(".conteggi")));

@@ -18,7 +18,7 @@ static void InitHostDbResources() {
     Q_INIT_RESOURCE(hostdb);
 }
 
-THostFolder HostFolderLayout(const QString& root, const QString& serverPrefix) {
+THostFolder HostFolderLayout(const QString& root, const QString& serverPrefix, bool perAlias) {
     THostFolder f;
     f.root = QDir(root).absolutePath();
     f.userDb = f.root + QStringLiteral("/user/user.fdb");
@@ -27,6 +27,7 @@ THostFolder HostFolderLayout(const QString& root, const QString& serverPrefix) {
     f.tempDir = f.root + QStringLiteral("/temp");
     f.photoDir = f.root + QStringLiteral("/foto");
     f.serverPrefix = serverPrefix;
+    f.perAlias = perAlias && !serverPrefix.isEmpty();
     return f;
 }
 
@@ -103,9 +104,9 @@ void CreateDatabaseFromScripts(const QString& connection, const QStringList& scr
 }
 
 THostFolder ProvisionHostFolder(const QString& root, bool demo, bool replace,
-                                const QString& serverPrefix) {
+                                const QString& serverPrefix, bool perAlias) {
     using zelm::schema::TDatabase;
-    const THostFolder f = HostFolderLayout(root, serverPrefix);
+    const THostFolder f = HostFolderLayout(root, serverPrefix, perAlias);
     for (const QString& dir : {QFileInfo(f.userDb).path(), QFileInfo(f.archiveDb).path(), f.binDir,
                                f.tempDir, f.photoDir})
         if (!QDir().mkpath(dir))

@@ -9,6 +9,10 @@
 class TIBDatabase;
 class TIBTransaction;
 
+/// The aliases a site's server registers for the user database and the archive.
+inline const QString kAliasUtenti = QStringLiteral("zelm_utenti");
+inline const QString kAliasArchivio = QStringLiteral("zelm_archivio");
+
 struct THostFolder {
     QString root;      ///< the host program's folder
     QString userDb;    ///< root/user/user.fdb
@@ -18,12 +22,22 @@ struct THostFolder {
     QString photoDir;  ///< root/foto
     /// Connection string of a file: the path itself, or "server:path" when provisioned on a server.
     QString serverPrefix;
-    QString Connection(const QString& path) const { return serverPrefix + path; }
+    /// Through the server, the two databases by their aliases (a site's server reaches no
+    /// database by its path: DatabaseAccess = None).
+    bool perAlias = false;
+    QString Connection(const QString& path) const {
+        if (perAlias && path == userDb)
+            return serverPrefix + kAliasUtenti;
+        if (perAlias && path == archiveDb)
+            return serverPrefix + kAliasArchivio;
+        return serverPrefix + path;
+    }
     /// The schema steps the provisioning applied to databases it kept ("2: …"), in order.
     QStringList aggiornamenti;
 };
 
-THostFolder HostFolderLayout(const QString& root, const QString& serverPrefix = QString());
+THostFolder HostFolderLayout(const QString& root, const QString& serverPrefix = QString(),
+                             bool perAlias = false);
 
 /// The sheets stored by the workbook import (a sheet whose workbook the import's log names as
 /// imported) with a NULL where the import writes an empty text, as the import did for a while:
@@ -33,9 +47,9 @@ int TestiImportatiVuoti(TIBDatabase& archive, TIBTransaction& tr);
 /// Creates the folders and both databases. Existing database files are replaced when
 /// `replace` is true and otherwise kept and brought up to date (the schema steps they lack). With
 /// `demo` the demo data set is loaded. `serverPrefix` ("127.0.0.1/3055:") creates the databases
-/// through a server.
+/// through a server (`perAlias`: reached by their aliases, which must name them already).
 THostFolder ProvisionHostFolder(const QString& root, bool demo = true, bool replace = true,
-                                const QString& serverPrefix = QString());
+                                const QString& serverPrefix = QString(), bool perAlias = false);
 
 /// Splits a script at the ";" that end statements (quotes and comments respected).
 QStringList SplitSqlScript(const QString& script);

@@ -2,6 +2,7 @@
 
 #include "Copie.h"
 #include "HostDb.h"
+#include "Identificatori.h"
 #include "Storico.h"
 
 #include "control/StoricoDataAccess.h"
@@ -38,6 +39,16 @@ struct TPasso {
     std::function<QString(TIBDatabase&, TIBTransaction&)> applica;
     std::function<void(TIBDatabase&)> prima = nullptr;
 };
+
+/// The identifiers' procedure made (again) over the sequences the database has now, with its
+/// rights: its own statements, committed before the step's row.
+void Identificatori(TIBDatabase& db) {
+    TIBTransaction tr(&db);
+    tr.StartTransaction();
+    const QList<QStringList> gruppi = zelm::identificatori::IstruzioniIdentificatori(db, tr);
+    tr.Commit();
+    zelm::identificatori::EseguiGruppi(db, gruppi);
+}
 
 /// The statements of a bundled script, run in `tr`.
 void Script(TIBDatabase& db, TIBTransaction& tr, const QString& name) {
@@ -89,6 +100,31 @@ const QList<TPasso>& PassiArchivio() {
              RicreaTriggerStorico(db.DatabaseName());
              db.Open();
          }},
+        {5, "storia delle schede: account, ruolo, indirizzo e connessione scritti dal server",
+         [](TIBDatabase& db, TIBTransaction& tr) {
+             // The procedure writes them once they are there: it is made again after the steps.
+             const QStringList presenti = [&] {
+                 QStringList nomi;
+                 for (const TColonnaStorico& c :
+                      ColonneStorico(db, tr, QStringLiteral("ZELMMODELSTORICO")))
+                     nomi << c.nome;
+                 return nomi;
+             }();
+             QStringList aggiunte;
+             for (const auto& [nome, tipo] :
+                  {std::pair{"UTENTEDB", "VARCHAR(63)"}, std::pair{"RUOLODB", "VARCHAR(63)"},
+                   std::pair{"INDIRIZZO", "VARCHAR(255)"}, std::pair{"CONNESSIONE", "BIGINT"}})
+                 if (!presenti.contains(QLatin1String(nome)))
+                     aggiunte << QStringLiteral("ADD %1 %2")
+                                     .arg(QLatin1String(nome), QLatin1String(tipo));
+             if (!aggiunte.isEmpty())
+                 EseguiIstruzione(db, tr,
+                                  QStringLiteral("ALTER TABLE ZELMMODELSTORICO ") +
+                                      aggiunte.join(QStringLiteral(", ")));
+             return aggiunte.isEmpty() ? QStringLiteral("già presenti") : QString();
+         }},
+        {6, "nuovi identificatori dalla procedura ZELM_NUOVI_ID, un passo alla volta",
+         [](TIBDatabase&, TIBTransaction&) { return QString(); }, Identificatori},
     };
     return passi;
 }
@@ -99,6 +135,18 @@ const QList<TPasso>& PassiUtenti() {
          [](TIBDatabase& db, TIBTransaction& tr) {
              return TabellaDaScript(db, tr, QStringLiteral("UTENTI"),
                                     QStringLiteral("user_schema.sql"));
+         }},
+        {2,
+         "utenti letti senza la password (ZELMUTENTI, ZELMUTENTI_PASSWORD); nuovi "
+         "identificatori dalla procedura ZELM_NUOVI_ID",
+         [](TIBDatabase&, TIBTransaction&) { return QString(); },
+         [](TIBDatabase& db) {
+             Identificatori(db);
+             TIBTransaction tr(&db);
+             tr.StartTransaction();
+             const QList<QStringList> gruppi = zelm::identificatori::IstruzioniUtenti(db, tr);
+             tr.Commit();
+             zelm::identificatori::EseguiGruppi(db, gruppi);
          }},
     };
     return passi;

@@ -1,5 +1,8 @@
 #include "SiteRoles.h"
 
+#include "Identificatori.h"
+#include "model/Storico.h"
+
 #include "framework/core/ZavoError.h"
 #include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
@@ -7,6 +10,7 @@
 #include "framework/db/IBTransaction.h"
 #include "framework/session/ZavoUser.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -16,31 +20,36 @@ namespace {
 /// Tables a role may change besides reading. Every role reads every table; what is not listed
 /// here (the users, their profiles and parameters, the host suite's reference tables) only the
 /// administrator's role changes. A table missing from a database is skipped there.
+/// What the read-only role does to a table the operator writes.
+enum class TLettura { Niente, Scrive, Aggiunge };
 struct TScrittura {
     const char* tabella;
-    bool lettura; ///< also the read-only role (its own layouts, placements and window log)
+    TLettura lettura = TLettura::Niente; ///< its own layouts and placements; the window log
+    const char* colonna = nullptr;       ///< Aggiunge: the one column it updates afterwards
 };
 constexpr TScrittura kScritture[] = {
     // The sheets and their sub-records.
-    {"ZELMMODEL", false},
-    {"ZELMMODELDETT", false},
-    {"ZELMMODELOPZ", false},
-    {"ZELMMODELPREFCOMP", false},
-    {"ZELMMODELSTO", false},
+    {"ZELMMODEL"},
+    {"ZELMMODELDETT"},
+    {"ZELMMODELOPZ"},
+    {"ZELMMODELPREFCOMP"},
+    {"ZELMMODELSTO"},
     // The import's log and claims.
-    {"ZELMLOGIMPXLS", false},
-    {"ZELMIMPXLSLOCK", false},
+    {"ZELMLOGIMPXLS"},
+    {"ZELMIMPXLSLOCK"},
     // Item-master articles, photos and the viewer's calls.
-    {"ANAMAG", false},
-    {"ORVOITEMPHOTO", false},
-    {"ORVOVIEWERCALL", false},
+    {"ANAMAG"},
+    {"ORVOITEMPHOTO"},
+    {"ORVOVIEWERCALL"},
     // The product's per-user parameters.
-    {"TABX", false},
-    // Every user's own list layouts, window placements and the host's window log.
-    {"STOASP1", true},
-    {"STOPOS1", true},
-    {"SETGRID", true},
-    {"SELBALOGFUNZ", true},
+    {"TABX"},
+    // Every user's own list layouts and window placements.
+    {"STOASP1", TLettura::Scrive},
+    {"STOPOS1", TLettura::Scrive},
+    {"SETGRID", TLettura::Scrive},
+    // The host's window log: every workstation adds its windows and their handles; only the
+    // operator changes or deletes rows.
+    {"SELBALOGFUNZ", TLettura::Aggiunge, "HANDLEFINESTRA"},
 };
 
 QString Quoted(const QString& name) {
@@ -71,7 +80,43 @@ QStringList Ruoli() {
     return {kOperatore, kLettura, kAmministratore};
 }
 
+namespace {
+/// One right of a role: its kind as the catalogue writes it (S, I, U, D, R, X), the object and,
+/// for a right on one column, the column.
+struct TDiritto {
+    QString ruolo, tipo, oggetto, colonna;
+    bool operator==(const TDiritto&) const = default;
+};
+size_t qHash(const TDiritto& d, size_t seed = 0) {
+    return qHashMulti(seed, d.ruolo, d.tipo, d.oggetto, d.colonna);
+}
+
+QString Nome(const QString& tipo) {
+    static const QHash<QString, QString> nomi{{QStringLiteral("S"), QStringLiteral("SELECT")},
+                                              {QStringLiteral("I"), QStringLiteral("INSERT")},
+                                              {QStringLiteral("U"), QStringLiteral("UPDATE")},
+                                              {QStringLiteral("D"), QStringLiteral("DELETE")},
+                                              {QStringLiteral("R"), QStringLiteral("REFERENCES")},
+                                              {QStringLiteral("X"), QStringLiteral("EXECUTE")},
+                                              {QStringLiteral("G"), QStringLiteral("USAGE")}};
+    return nomi.value(tipo);
+}
+
+QString Istruzione(const TDiritto& d, bool concedi, bool procedura, bool sequenza) {
+    const QString diritto =
+        Nome(d.tipo) +
+        (d.colonna.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Quoted(d.colonna)));
+    const QString oggetto = (procedura  ? QStringLiteral("PROCEDURE ")
+                             : sequenza ? QStringLiteral("SEQUENCE ")
+                                        : QStringLiteral("TABLE ")) +
+                            Quoted(d.oggetto);
+    return concedi ? QStringLiteral("GRANT %1 ON %2 TO ROLE %3").arg(diritto, oggetto, d.ruolo)
+                   : QStringLiteral("REVOKE %1 ON %2 FROM ROLE %3").arg(diritto, oggetto, d.ruolo);
+}
+} // namespace
+
 void ApplicaRuoli(const QString& connection) {
+    namespace id = zelm::identificatori;
     TIBDatabase db;
     db.SetDatabaseName(connection);
     db.Open();
@@ -86,42 +131,93 @@ void ApplicaRuoli(const QString& connection) {
                 EseguiIstruzione(db, tr, QStringLiteral("CREATE ROLE ") + ruolo);
         tr.Commit();
     }
+    // The identifiers' procedure follows the sequences the database has now (the host suite may
+    // have added one since the last upgrade).
+    {
+        TIBTransaction tr(&db);
+        tr.StartTransaction();
+        const QList<QStringList> gruppi = id::IstruzioniIdentificatori(db, tr);
+        const bool presente = db.HaProcedura(kProceduraIdentificatori);
+        tr.Commit();
+        if (presente)
+            id::EseguiGruppi(db, gruppi);
+    }
     TIBTransaction tr(&db);
     tr.StartTransaction();
     const QStringList tables =
         Names(db, tr,
               QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
                              "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
-    const QStringList sequences =
-        Names(db, tr,
-              QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
-                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
     const QSet<QString> present(tables.begin(), tables.end());
+    const QStringList procedures =
+        Names(db, tr, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES"));
+    // The users' passwords: where the view and the check are there, the workstations' roles
+    // read the users through them and never UTENTI itself.
+    const bool vistaUtenti = present.contains(TZavoUser::kVistaUtenti) &&
+                             procedures.contains(TZavoUser::kProceduraPassword);
+
+    // The rights each role must have, whole: what it holds beyond them is taken back (a site
+    // set up by an earlier version gave more).
+    QSet<TDiritto> voluti;
+    const auto vuole = [&](const QString& ruolo, const QString& tipi, const QString& oggetto,
+                           const QString& colonna = QString()) {
+        for (const QChar t : tipi)
+            voluti.insert({ruolo, QString(t), oggetto, colonna});
+    };
     for (const QString& t : tables) {
-        EseguiIstruzione(db, tr,
-                         QStringLiteral("GRANT SELECT ON TABLE %1 TO ROLE %2, ROLE %3")
-                             .arg(Quoted(t), kOperatore, kLettura));
-        EseguiIstruzione(
-            db, tr,
-            QStringLiteral("GRANT ALL ON TABLE %1 TO ROLE %2").arg(Quoted(t), kAmministratore));
+        if (!(vistaUtenti && t == QLatin1String("UTENTI")))
+            for (const QString& r : {kOperatore, kLettura})
+                vuole(r, QStringLiteral("S"), t);
+        // The history is written by its procedure alone: the administrator reads it.
+        vuole(kAmministratore,
+              t == storico::kTabella ? QStringLiteral("S") : QStringLiteral("SIUDR"), t);
     }
     for (const TScrittura& w : kScritture) {
         const QString t = QString::fromLatin1(w.tabella);
         if (!present.contains(t))
             continue;
-        EseguiIstruzione(db, tr,
-                         QStringLiteral("GRANT INSERT, UPDATE, DELETE ON TABLE %1 TO ROLE %2")
-                             .arg(Quoted(t), kOperatore));
-        if (w.lettura)
-            EseguiIstruzione(db, tr,
-                             QStringLiteral("GRANT INSERT, UPDATE, DELETE ON TABLE %1 TO ROLE %2")
-                                 .arg(Quoted(t), kLettura));
+        vuole(kOperatore, QStringLiteral("IUD"), t);
+        if (w.lettura == TLettura::Scrive)
+            vuole(kLettura, QStringLiteral("IUD"), t);
+        else if (w.lettura == TLettura::Aggiunge) {
+            // Adds its own rows, and writes its window's handle on them: nothing else of it.
+            vuole(kLettura, QStringLiteral("I"), t);
+            vuole(kLettura, QStringLiteral("U"), t, QString::fromLatin1(w.colonna));
+        }
     }
-    // Identifiers come from the sequences: whoever inserts needs them.
-    for (const QString& s : sequences)
-        EseguiIstruzione(db, tr,
-                         QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO ROLE %2, ROLE %3, ROLE %4")
-                             .arg(Quoted(s), kOperatore, kLettura, kAmministratore));
+    // New identifiers through the procedure only: no role moves a sequence itself.
+    for (const QString& p : {kProceduraIdentificatori, TZavoUser::kProceduraPassword})
+        if (procedures.contains(p))
+            for (const QString& r : Ruoli())
+                vuole(r, QStringLiteral("X"), p);
+
+    // What the roles hold now (13: a role as grantee): tables and views (0), sequences (14),
+    // procedures (5).
+    TIBSQL held(&db, &tr);
+    held.SetSQL(
+        QStringLiteral("SELECT TRIM(RDB$USER), TRIM(RDB$PRIVILEGE), TRIM(RDB$RELATION_NAME), "
+                       "TRIM(RDB$FIELD_NAME), RDB$OBJECT_TYPE FROM RDB$USER_PRIVILEGES "
+                       "WHERE RDB$USER_TYPE = 13 AND RDB$OBJECT_TYPE IN (0, 5, 14) AND RDB$USER IN "
+                       "(:R0, :R1, :R2)"));
+    for (int i = 0; i < 3; ++i)
+        held.ParamByName(QStringView(QStringLiteral("R%1").arg(i))).SetString(Ruoli().at(i));
+    held.ExecQuery();
+    QSet<TDiritto> tenuti;
+    QList<std::pair<TDiritto, int>> daTogliere;
+    for (; !held.Eof(); held.Next()) {
+        const TDiritto d{held.Fields(0).AsString(), held.Fields(1).AsString(),
+                         held.Fields(2).AsString(), held.Fields(3).AsString()};
+        // The same right from two grantors is one row here, one revoke.
+        if (!voluti.contains(d) && !tenuti.contains(d))
+            daTogliere.push_back({d, held.Fields(4).AsInteger()});
+        tenuti.insert(d);
+    }
+    held.Close();
+    for (const auto& [d, tipo] : daTogliere)
+        EseguiIstruzione(db, tr, Istruzione(d, false, tipo == 5, tipo == 14));
+    for (const TDiritto& d : voluti)
+        if (!tenuti.contains(d))
+            EseguiIstruzione(db, tr, Istruzione(d, true, procedures.contains(d.oggetto), false));
     tr.Commit();
 }
 

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 using namespace zelm::storico;
 
@@ -23,31 +25,42 @@ QString Contesto(const QString& var) {
 /// One row of the history, with who and why from the transaction's context. Who and where are
 /// fitted to their columns: a write must never fail because a client's process sits in a long
 /// folder (the process is named by its file) or a context value is longer than its column.
-QString ProceduraSql() {
-    return QStringList{
+/// What the client sets (user, program, operation) is its word; the database account, its role,
+/// the client's address and the connection come from the server's own context, which no client
+/// sets (`serverFacts`: the table has their columns, from the archive's fifth step on).
+QString ProceduraSql(bool serverFacts) {
+    const QString fatti =
+        serverFacts ? QStringLiteral(", UTENTEDB, RUOLODB, INDIRIZZO, CONNESSIONE") : QString();
+    QStringList l{
         "CREATE OR ALTER PROCEDURE " + kProcedura + " (",
         "  IDS INTEGER, IDM INTEGER, IDV INTEGER, OGGETTO VARCHAR(20), IDO INTEGER,",
-        "  CAMPO VARCHAR(31), PRIMA BLOB SUB_TYPE 1, DOPO BLOB SUB_TYPE 1, TIPO VARCHAR(20))",
-        "AS",
-        "  DECLARE VARIABLE PROCESSO VARCHAR(255);",
-        "  DECLARE VARIABLE BARRA INTEGER;",
-        "BEGIN",
+        "  CAMPO VARCHAR(31), PRIMA BLOB SUB_TYPE 1, DOPO BLOB SUB_TYPE 1, TIPO VARCHAR(20))", "AS",
+        "  DECLARE VARIABLE PROCESSO VARCHAR(255);", "  DECLARE VARIABLE BARRA INTEGER;",
+        "  DECLARE VARIABLE INDIRIZZO VARCHAR(255);", "BEGIN",
         "  PROCESSO = REPLACE(RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PROCESS'), '\\', '/');",
-        "  BARRA = POSITION('/' IN REVERSE(PROCESSO));",
-        "  IF (BARRA > 0) THEN",
+        "  BARRA = POSITION('/' IN REVERSE(PROCESSO));", "  IF (BARRA > 0) THEN",
         "    PROCESSO = RIGHT(PROCESSO, BARRA - 1);",
+        // The client's address as the server saw it, without its port ("10.0.0.7/51234").
+        "  INDIRIZZO = RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS');",
+        "  BARRA = POSITION('/' IN REVERSE(INDIRIZZO));", "  IF (BARRA > 0) THEN",
+        "    INDIRIZZO = LEFT(INDIRIZZO, CHAR_LENGTH(INDIRIZZO) - BARRA);",
         "  INSERT INTO " + kTabella +
             " (IDSTORICO, ID, IDMODEL, IDVARIANTE, DATAORA, UTENTE, PROGRAMMA, OPERAZIONE, "
-            "OGGETTO, IDOGGETTO, CAMPO, VALOREPRIMA, VALOREDOPO, TRANSAZIONE)",
+            "OGGETTO, IDOGGETTO, CAMPO, VALOREPRIMA, VALOREDOPO, TRANSAZIONE" +
+            fatti + ")",
         "  VALUES (NEXT VALUE FOR ID_ZELMMODELSTORICO_COUNTER, :IDS, :IDM, :IDV, "
         "CURRENT_TIMESTAMP,",
         "    LEFT(COALESCE(" + Contesto(kVarUtente) + ", CURRENT_USER), 64),",
         "    LEFT(COALESCE(" + Contesto(kVarProgramma) +
             ", NULLIF(:PROCESSO, ''), 'database'), 64),",
         "    LEFT(COALESCE(" + Contesto(kVarOperazione) + ", :TIPO), 20),",
-        "    :OGGETTO, :IDO, :CAMPO, :PRIMA, :DOPO, CURRENT_TRANSACTION);",
-        "END"}
-        .join('\n');
+        "    :OGGETTO, :IDO, :CAMPO, :PRIMA, :DOPO, CURRENT_TRANSACTION"};
+    if (serverFacts)
+        l << "    , CURRENT_USER, NULLIF(CURRENT_ROLE, 'NONE'), LEFT(:INDIRIZZO, 255), "
+             "CURRENT_CONNECTION";
+    l << "  );"
+      << "END";
+    return l.join('\n');
 }
 
 /// The trigger of one sheet table: an object added is one row, a field changed one row with
@@ -83,8 +96,13 @@ QString TriggerSql(const TOggetto& o, const QList<TColonnaStorico>& colonne) {
     l << "  IF (INSERTING) THEN"
       << "    " + scrivi("NULL", "NULL", "NULL", kNuova) << "  ELSE IF (UPDATING) THEN"
       << "  BEGIN";
+    // Text compares as if padded with blanks: a change of trailing blanks alone is a change too.
     for (const TColonnaStorico& c : colonne)
-        l << QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN").arg(c.nome)
+        l << (c.testo ? QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1 OR "
+                                       "CHAR_LENGTH(NEW.%1) IS DISTINCT FROM CHAR_LENGTH(OLD.%1)) "
+                                       "THEN")
+                      : QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN"))
+                 .arg(c.nome)
           << "      " + scrivi(Literal(c.nome), valore("OLD." + c.nome, c),
                                valore("NEW." + c.nome, c), kModifica);
     l << "  END"
@@ -101,6 +119,7 @@ QString TriggerSql(const TOggetto& o, const QList<TColonnaStorico>& colonne) {
 } // namespace
 
 QList<QStringList> IstruzioniStorico(TIBDatabase& db, TIBTransaction& tr) {
+    const QList<TColonnaStorico> storia = ColonneStorico(db, tr, kTabella);
     QStringList trigger, diritti;
     for (const TOggetto& o : kOggetti)
         trigger << TriggerSql(o, ColonneStorico(db, tr, QString::fromLatin1(o.tabella)));
@@ -116,7 +135,11 @@ QList<QStringList> IstruzioniStorico(TIBDatabase& db, TIBTransaction& tr) {
                 << QStringLiteral("GRANT SELECT ON ZELMMODEL TO TRIGGER %1").arg(t);
     }
     // What they were made from, on the procedure: the programs compare it with the tables.
-    return {{ProceduraSql()},
+    const bool serverFacts =
+        std::any_of(storia.cbegin(), storia.cend(), [](const TColonnaStorico& c) {
+            return c.nome == QLatin1String("CONNESSIONE");
+        });
+    return {{ProceduraSql(serverFacts)},
             trigger,
             {QStringLiteral("COMMENT ON PROCEDURE %1 IS 'impronta:%2'")
                  .arg(kProcedura, ImprontaStorico(db, tr))},

@@ -1,4 +1,4 @@
-// zelm-provision FOLDER [--empty] [--replace|--aggiorna] [--server HOST/PORT:] [--ruoli]
+// zelm-provision FOLDER [--empty] [--replace|--aggiorna] [--server HOST/PORT: [--alias]] [--ruoli]
 //                [--sospendi-storico] | --copia [--in DIR] [--conserva N] | --verifica FILE
 //                | --verifica-ultima
 //                [--assegna R=U]… [--archivio VALORE [--ditta NOME]…] | --ditte
@@ -39,6 +39,8 @@ const char* const kUso =
     "              della storia rifatti sulle colonne di adesso\n"
     "  --server    crea i database attraverso un server Firebird (amministratore da\n"
     "              ISC_USER/ISC_PASSWORD)\n"
+    "  --alias     con --server, raggiunge i database per i loro alias zelm_utenti e\n"
+    "              zelm_archivio (un server del sito non apre alcun database per percorso)\n"
     "  --ruoli     crea i ruoli ZELM_OPERATORE, ZELM_LETTURA e ZELM_AMMINISTRATORE nei due\n"
     "              database e concede loro i diritti\n"
     "  --assegna RUOLO=UTENTE  l'utente del database agisce attraverso il ruolo (i diritti\n"
@@ -110,7 +112,7 @@ bool PreparaAggiornamento(const THostFolder& f, bool userThere, bool archiveTher
         if (versione == attuale)
             continue;
         const QString copia =
-            zelm::copie::FileDellaCopia(f.root + QStringLiteral("/copie"), connection, versione);
+            zelm::copie::FileDellaCopia(f.root + QStringLiteral("/copie"), d.path, versione);
         out << "Copia di sicurezza: " << copia << "\n";
         out.flush();
         zelm::copie::CopiaDiSicurezza(connection, copia);
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
     QString folder, server, archivio;
     QStringList assegna, ditte;
     bool demo = true, replace = false, ruoli = false, elencaDitte = false, sospendi = false;
-    bool copia = false, verificaUltima = false;
+    bool copia = false, verificaUltima = false, perAlias = false;
     QString cartellaCopie, verifica, conserva = QStringLiteral("14");
     const auto value = [&](int& i, QString& into) {
         if (i + 1 >= args.size()) {
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--server")) {
             if (!value(i, server))
                 return 2;
+        } else if (a == QLatin1String("--alias")) {
+            perAlias = true;
         } else if (a == QLatin1String("--ruoli")) {
             ruoli = true;
         } else if (a == QLatin1String("--ditte")) {
@@ -208,7 +212,11 @@ int main(int argc, char** argv) {
                                    ? QString()
                                    : zelm::sito::kAmministratore);
     }
-    const THostFolder layout = HostFolderLayout(folder, server);
+    if (perAlias && server.isEmpty()) {
+        err << "--alias vale solo con --server\n" << kUso;
+        return 2;
+    }
+    const THostFolder layout = HostFolderLayout(folder, server, perAlias);
     if (elencaDitte) {
         try {
             for (const QString& d : zelm::sito::Ditte(layout.Connection(layout.userDb)))
@@ -265,7 +273,7 @@ int main(int argc, char** argv) {
     try {
         if (!replace && !PreparaAggiornamento(layout, userThere, archiveThere, out))
             return 1;
-        const THostFolder f = ProvisionHostFolder(folder, demo, replace, server);
+        const THostFolder f = ProvisionHostFolder(folder, demo, replace, server, perAlias);
         const auto said = [&](bool there) {
             return !there    ? QStringLiteral("creato")
                    : replace ? QStringLiteral("sostituito")

@@ -3,9 +3,12 @@
 # site with several workstations:
 #   sudo scripts/site-server.sh --cartella /srv/zelm --server NOME_DI_QUESTO_SERVER \
 #        [--utente ZELMSITO] [--ascolto INDIRIZZO] [--porta 3050] [--rete 192.168.1.0/24] \
-#        [--ditta N|NOME]... [--demo] [--prova] [--password-file FILE]  < password
+#        [--ditta N|NOME]... [--demo] [--prova] [--password-file FILE] \
+#        [--postazione NOME[,lettura]]... [--revoca-postazione NOME]...  < password
 # - installs and starts the system's Firebird service, listening on INDIRIZZO (default every
-#   interface) with the wire encrypted (WireCrypt = Required);
+#   interface) with the wire encrypted (WireCrypt = Required), SHA-256 logins first
+#   (AuthServer = Srp256, Srp) and no database opened by its path (DatabaseAccess = None: only
+#   the aliases below);
 # - places the user database (CARTELLA/user/user.fdb) and the archive
 #   (CARTELLA/dati/archivio.fdb): kept when they are there, created empty (or with the demo data)
 #   otherwise, and registered as the aliases zelm_utenti and zelm_archivio;
@@ -15,6 +18,10 @@
 #   first) at SERVER:zelm_archivio;
 # - writes CARTELLA/postazione/dati.ini (operator) and CARTELLA/postazione-lettura/dati.ini (read
 #   only), the file every workstation copies to <cartella del programma>/user/dati.ini;
+# - with --postazione NOME, one account of that workstation's own (ZELMP_NOME, in the operator's
+#   role, or the read-only one with ",lettura") and its file CARTELLA/postazione-nome/dati.ini;
+#   --revoca-postazione NOME removes the account and cuts its connections (a machine lost or
+#   stolen), the others keep working. Both also on a site set up earlier (same answers);
 # - checks from this machine that the archive answers through the address the workstations use,
 #   and prints the firewall rule they need.
 # Passwords never travel on a command line: they are read from standard input or from a file only
@@ -36,10 +43,11 @@ umask 077
 
 die() { echo "site-server: $*" >&2; exit 1; }
 uso="uso: site-server.sh --cartella C --server S [--utente U] [--ascolto INDIRIZZO] [--porta P]
-       [--rete RETE/BIT] [--ditta N|NOME]... [--demo] [--prova] [--password-file FILE] < password"
+       [--rete RETE/BIT] [--ditta N|NOME]... [--demo] [--prova] [--password-file FILE]
+       [--postazione NOME[,lettura]]... [--revoca-postazione NOME]... < password"
 
 cartella="" server="" utente=ZELMSITO ascolto="" porta=3050 rete="" demo=0 prova=0 passfile=""
-ditte=()
+ditte=() postazioni=() revoche=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --cartella) cartella=${2:?}; shift 2 ;;
@@ -49,6 +57,8 @@ while [[ $# -gt 0 ]]; do
     --porta) porta=${2:?}; shift 2 ;;
     --rete) rete=${2:?}; shift 2 ;;
     --ditta) ditte+=("${2:?}"); shift 2 ;;
+    --postazione) postazioni+=("${2:?}"); shift 2 ;;
+    --revoca-postazione) revoche+=("${2:?}"); shift 2 ;;
     --password-file) passfile=${2:?}; shift 2 ;;
     --demo) demo=1; shift ;;
     --prova) prova=1; shift ;;
@@ -85,6 +95,15 @@ for d in ${ditte[@]+"${ditte[@]}"}; do
     die "--ditta: il numero della ditta (come lo elenca --prova) o il suo nome"
 done
 utente_let="${utente}_LET" utente_adm="${utente}_ADM"
+# A workstation's name becomes its account (ZELMP_NOME) and its folder (postazione-nome).
+nome_postazione='^[A-Za-z][A-Za-z0-9_]{0,24}$'
+for p in ${postazioni[@]+"${postazioni[@]}"}; do
+  [[ "${p%%,*}" =~ $nome_postazione && ( "$p" != *,* || "${p#*,}" == lettura ) ]] ||
+    die "--postazione: il nome della postazione (lettere, cifre e _, al più 25), con \",lettura\" per una postazione di sola lettura, non \"$p\""
+done
+for p in ${revoche[@]+"${revoche[@]}"}; do
+  [[ "$p" =~ $nome_postazione ]] || die "--revoca-postazione: il nome di una postazione, non \"$p\""
+done
 
 privato=0
 [[ -n "${ZELM_SITE_FBCONF:-}" ]] && privato=1
@@ -196,7 +215,8 @@ if [[ $prova -eq 1 ]]; then
   [[ -f "$conf" ]] && echo "- (già configurato con queste risposte: solo verifiche e completamenti)"
   [[ $privato -eq 1 ]] || dpkg -s firebird3.0-server >/dev/null 2>&1 ||
     echo "- installare firebird3.0-server"
-  for kv in "RemoteBindAddress=$ascolto" "WireCrypt=Required" "RemoteServicePort=$porta"; do
+  for kv in "RemoteBindAddress=$ascolto" "WireCrypt=Required" "RemoteServicePort=$porta" \
+            "AuthServer=Srp256, Srp" "DatabaseAccess=None"; do
     k=${kv%%=*} v=${kv#*=}
     [[ $k == RemoteServicePort && $porta -eq 3050 ]] && v=""
     [[ "$(valore_conf "$k")" == "$v" ]] ||
@@ -221,6 +241,13 @@ if [[ $prova -eq 1 ]]; then
     fi
   fi
   echo "- $cartella/postazione/dati.ini e $cartella/postazione-lettura/dati.ini"
+  for p in ${postazioni[@]+"${postazioni[@]}"}; do
+    n=${p%%,*}
+    echo "- postazione ${n^^}: utente ZELMP_${n^^} ($([[ $p == *,lettura ]] && echo sola lettura || echo operatore)), $cartella/postazione-${n,,}/dati.ini"
+  done
+  for n in ${revoche[@]+"${revoche[@]}"}; do
+    echo "- revocare la postazione ${n^^}: utente ZELMP_${n^^} tolto, le sue connessioni chiuse"
+  done
   exit 0
 fi
 
@@ -260,11 +287,31 @@ servizio() { # start | restart, then wait for the port
 cambiato=0
 imposta_conf RemoteBindAddress "$ascolto" && cambiato=1
 imposta_conf WireCrypt Required && cambiato=1
+# Logins by SHA-256 first (SHA-1 only for a client that has nothing better); no database opened
+# by its path, by any account: the databases below are reached by their aliases only.
+imposta_conf AuthServer "Srp256, Srp" && cambiato=1
+imposta_conf DatabaseAccess None && cambiato=1
 if [[ $porta -eq 3050 ]]; then
   imposta_conf RemoteServicePort "" && cambiato=1
 else
   imposta_conf RemoteServicePort "$porta" && cambiato=1
 fi
+# Aliases: the workstations, and this script, name the databases, never their paths. The server
+# reads them when it starts.
+[[ -f "$aliases" ]] || : > "$aliases"
+nuovi=0
+for voce in "zelm_utenti = $utenti_db" "zelm_archivio = $archivio_db"; do
+  nome=${voce%% =*}
+  if grep -qE "^[[:space:]]*${nome}[[:space:]]*=" "$aliases"; then
+    grep -qxF "$voce" "$aliases" ||
+      die "l'alias $nome esiste già in $aliases con un altro percorso: nulla è stato cambiato"
+  else
+    echo "$voce" >> "$aliases"
+    nuovi=1
+  fi
+done
+[[ $nuovi -eq 0 ]] || cambiato=1
+
 if [[ $cambiato -eq 1 ]]; then servizio restart; else servizio start; fi
 # The local checks below go through the loopback, which a server bound to one address lacks.
 [[ -z "$ascolto" ]] || locale="$ascolto"; [[ -z "$ascolto" || $porta -eq 3050 ]] || locale="$ascolto/$porta"
@@ -278,25 +325,9 @@ chmod 700 "$cartella/postazione" "$cartella/postazione-lettura"
 [[ -x "$provision" ]] || die "zelm-provision non trovato (installare il pacchetto zelm)"
 # Databases that are there are kept and brought to this version (a gbak copy in the folder's
 # "copie" first, then the schema steps they lack) before the rights below are granted on them.
-opzioni=(--aggiorna --server "$locale:")
+opzioni=(--aggiorna --server "$locale:" --alias)
 [[ $demo -eq 1 ]] || opzioni+=(--empty)
 "$provision" "$cartella" "${opzioni[@]}"
-
-# Aliases: the workstations name the databases, not their paths.
-[[ -f "$aliases" ]] || : > "$aliases"
-nuovi=0
-for voce in "zelm_utenti = $utenti_db" "zelm_archivio = $archivio_db"; do
-  nome=${voce%% =*}
-  if grep -qE "^[[:space:]]*${nome}[[:space:]]*=" "$aliases"; then
-    grep -qxF "$voce" "$aliases" ||
-      die "l'alias $nome esiste già in $aliases con un altro percorso: nulla è stato cambiato"
-  else
-    echo "$voce" >> "$aliases"
-    nuovi=1
-  fi
-done
-# The server reads its aliases when it starts.
-[[ $nuovi -eq 0 ]] || servizio restart
 
 # Credentials of the server's administrator come from the environment (ISC_USER, ISC_PASSWORD).
 sql() { isql-fb -q -bail "$locale:$1"; }
@@ -326,15 +357,52 @@ for k in operatore lettura amministratore; do
   printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp; COMMIT;\n" \
     "$u" "${pw[$k]//\'/\'\'}" | sql zelm_utenti
 done
-"$provision" "$cartella" --keep --server "$locale:" --ruoli \
+# One account per workstation: its own password, generated, written only in its own file.
+declare -A pw_postazione=()
+assegna_postazioni=()
+for p in ${postazioni[@]+"${postazioni[@]}"}; do
+  n=${p%%,*} ruolo=ZELM_OPERATORE
+  [[ $p == *,lettura ]] && ruolo=ZELM_LETTURA
+  acc="ZELMP_${n^^}" ini="$cartella/postazione-${n,,}/dati.ini"
+  if esiste "$acc"; then
+    prima=$(sed -n 's/^Ruolo=//p' "$ini" 2>/dev/null || true)
+    [[ -z "$prima" || "$prima" == "$ruolo" ]] ||
+      die "la postazione ${n^^} esiste già con il ruolo $prima: revocarla prima (--revoca-postazione ${n^^}) e crearla di nuovo"
+    [[ -f "$ini" ]] && continue
+  fi
+  pw_postazione[$acc]=$(genera)
+  printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp; COMMIT;\n" \
+    "$acc" "${pw_postazione[$acc]}" | sql zelm_utenti
+  assegna_postazioni+=(--assegna "$ruolo=$acc")
+done
+"$provision" "$cartella" --keep --server "$locale:" --alias --ruoli \
   --assegna "ZELM_OPERATORE=$utente" --assegna "ZELM_LETTURA=$utente_let" \
-  --assegna "ZELM_AMMINISTRATORE=$utente_adm"
+  --assegna "ZELM_AMMINISTRATORE=$utente_adm" ${assegna_postazioni[@]+"${assegna_postazioni[@]}"}
+# A workstation revoked: its connections cut in both databases, its roles taken back, its
+# account and its file gone. The other accounts are untouched.
+for n in ${revoche[@]+"${revoche[@]}"}; do
+  acc="ZELMP_${n^^}"
+  if ! esiste "$acc"; then
+    echo "Postazione ${n^^}: nessun utente $acc, nulla da revocare"
+    continue
+  fi
+  for db in zelm_utenti zelm_archivio; do
+    printf "DELETE FROM MON\$ATTACHMENTS WHERE MON\$USER = '%s'; COMMIT;\n" "$acc" | sql "$db"
+    # A role it does not hold is refused: each on its own, the refusal not an error here.
+    for r in ZELM_OPERATORE ZELM_LETTURA; do
+      printf "REVOKE %s FROM USER %s; COMMIT;\n" "$r" "$acc" | sql "$db" >/dev/null 2>&1 || true
+    done
+  done
+  printf "DROP USER %s USING PLUGIN Srp; COMMIT;\n" "$acc" | sql zelm_utenti
+  rm -rf "$cartella/postazione-${n,,}"
+  echo "Postazione ${n^^} revocata: l'utente $acc non entra più; le altre postazioni continuano."
+done
 
 # --- The companies' archive, on the first run only -----------------------------------------
 if [[ ! -f "$fatto" ]]; then
   scelte=()
   if [[ ${#ditte[@]} -gt 0 ]]; then
-    mapfile -t elenco < <("$provision" "$cartella" --server "$locale:" --ditte)
+    mapfile -t elenco < <("$provision" "$cartella" --server "$locale:" --alias --ditte)
     for d in "${ditte[@]}"; do
       if [[ "$d" =~ ^[0-9]+$ ]]; then
         [[ $d -ge 1 && $d -le ${#elenco[@]} ]] || die "--ditta $d: le ditte sono ${#elenco[@]} (--prova le elenca)"
@@ -345,7 +413,7 @@ if [[ ! -f "$fatto" ]]; then
       fi
     done
   fi
-  "$provision" "$cartella" --keep --server "$locale:" --archivio "$indirizzo:zelm_archivio" \
+  "$provision" "$cartella" --keep --server "$locale:" --alias --archivio "$indirizzo:zelm_archivio" \
     ${scelte[@]+"${scelte[@]}"}
   date -Is > "$fatto"
 fi
@@ -369,6 +437,16 @@ if [[ -n "${nuova[lettura]:-}" || ! -f "$ini_let" ]]; then
   [[ -n "${pw[lettura]:-}" ]] || die "per riscrivere $ini_let serve la password della lettura"
   scrivi_ini "$ini_let" "$utente_let" ZELM_LETTURA "${pw[lettura]}"
 fi
+for p in ${postazioni[@]+"${postazioni[@]}"}; do
+  n=${p%%,*} ruolo=ZELM_OPERATORE
+  [[ $p == *,lettura ]] && ruolo=ZELM_LETTURA
+  acc="ZELMP_${n^^}" dir="$cartella/postazione-${n,,}"
+  [[ -n "${pw_postazione[$acc]:-}" ]] || continue
+  mkdir -p "$dir"
+  chmod 700 "$dir"
+  scrivi_ini "$dir/dati.ini" "$acc" "$ruolo" "${pw_postazione[$acc]}"
+  echo "Postazione ${n^^}: utente $acc ($ruolo), da copiare in <cartella del programma>/user/dati.ini: $dir/dati.ini"
+done
 if [[ -n "${nuova[amministratore]:-}" ]]; then
   tmp=$(mktemp "$segreto.XXXXXX")
   printf 'utente=%s\npassword=%s\nruolo=ZELM_AMMINISTRATORE\n' "$utente_adm" "${pw[amministratore]}" > "$tmp"
@@ -415,6 +493,8 @@ if [[ $privato -eq 0 ]] && command -v systemctl >/dev/null && [[ -d /run/systemd
 fi
 
 echo "Server del sito pronto, in ascolto su ${ascolto:-tutte le interfacce}, porta $porta."
+[[ -n "$ascolto" ]] || echo "Il server ascolta su tutte le interfacce di questa macchina: per limitarlo a quella della
+rete del sito, togliere $conf e rieseguire con --ascolto INDIRIZZO (i database restano)."
 echo "Aprire la porta $porta/tcp alle postazioni del sito (e a nessun altro), per esempio:"
 echo "  nft add rule inet filter input ip saddr ${rete:-RETE_DEL_SITO/BIT} tcp dport $porta accept"
 echo "  oppure: ufw allow from ${rete:-RETE_DEL_SITO/BIT} to any port $porta proto tcp"

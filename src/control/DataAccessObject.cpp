@@ -34,7 +34,7 @@ QString TDataAccessObject::FirstText(TIBSQL& sql) {
 }
 
 int TDataAccessObject::NextValue(const QString& generator) {
-    return GeneratorNextValue(*fDatabase, generator, 1);
+    return GeneratorNextValue(*fDatabase, generator);
 }
 
 static QStringList ColumnLines(const QString& head, const QString& table,

@@ -34,12 +34,8 @@ TOrvoItemPhotoAccess::LoadItem(const QString& codiceItem) {
 }
 
 void TOrvoItemPhotoAccess::Insert(TOrvoItemPhotoData& data) {
-    if (data.Id() == 0) {
-        TIBSQL& gen = Sql(fGen, {"SELECT GEN_ID(IDORVOITEMPHOTOCOUNTER,1) FROM RDB$DATABASE"});
-        gen.ExecQuery();
-        data.SetId(gen.Fields(0).AsInteger());
-        gen.Close();
-    }
+    if (data.Id() == 0)
+        data.SetId(NextValue(QStringLiteral("IDORVOITEMPHOTOCOUNTER")));
     TIBSQL& sql =
         Sql(fInsert, InsertLines(QStringLiteral("ORVOITEMPHOTO"), TOrvoItemPhotoData::Columns()));
     TStatementRow row(sql);

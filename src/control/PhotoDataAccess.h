@@ -35,7 +35,6 @@ private:
     TIBSQL* fLoad = nullptr;
     TIBSQL* fLoadItem = nullptr;
     TIBSQL* fInsert = nullptr;
-    TIBSQL* fGen = nullptr;
     TIBSQL* fCover = nullptr;
 };
 

@@ -67,6 +67,10 @@ QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr) {
     using namespace zelm::storico;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray::number(kFormaStorico));
+    // The history's own columns too: the procedure writes the server's facts only where the
+    // table has their columns.
+    for (const TColonnaStorico& c : ColonneStorico(database, tr, kTabella))
+        hash.addData(c.nome.toUtf8() + ',');
     for (const TOggetto& o : kOggetti) {
         hash.addData(QByteArray("\n") + o.tabella + ':');
         for (const TColonnaStorico& c :

@@ -28,16 +28,16 @@ protected:
     /// Gives every new row an identifier, then writes each row with the upsert; a row that
     /// `stored` holds with the same values is not written again (rewriting it unchanged would
     /// only collide with another user's edit of the same model). The new rows' identifiers
-    /// come from one draw of the generator: a block of them is as much this caller's alone as
-    /// a single value.
+    /// come from one call for them all.
     template <typename L> void SaveList(L& list, const L* stored = nullptr) {
         int missing = 0;
         for (auto& item : list)
             missing += item->Id() == 0 ? 1 : 0;
-        int next = missing > 0 ? NextValues(missing) : 0;
+        const QList<int> nuovi = NextValues(missing);
+        auto next = nuovi.cbegin();
         for (auto& item : list) {
             if (item->Id() == 0) {
-                item->SetId(next++);
+                item->SetId(*next++);
             } else if (stored) {
                 const int at = stored->IndexOf(item->Id());
                 if (at >= 0 && SameValues(*item, *stored->Items(at)))
@@ -58,10 +58,9 @@ protected:
 
 public:
     int GenId() { return NextValue(QString::fromLatin1(Texts().generator)); }
-    /// The first of `count` consecutive identifiers drawn at once.
-    int NextValues(int count) {
-        return GeneratorNextValue(*IBDatabase(), QString::fromLatin1(Texts().generator), count) -
-               count + 1;
+    /// `count` new identifiers drawn at once.
+    QList<int> NextValues(int count) {
+        return GeneratorNextValues(*IBDatabase(), QString::fromLatin1(Texts().generator), count);
     }
 
 private:

@@ -38,13 +38,14 @@ template <typename F> void Passo(const QString& prefix, F&& step) {
     }
 }
 
-/// Writes the new rows of `list` for the model `idModel`, numbered from one draw of their
-/// generator, the texts `testi` as read; a failure names the row (`messaggio`).
+/// Writes the new rows of `list` for the model `idModel`, numbered from one call for their
+/// identifiers, the texts `testi` as read; a failure names the row (`messaggio`).
 template <typename A, typename L, typename M>
 void SalvaRighe(A& access, L& list, int idModel, const QStringList& testi, M&& messaggio) {
-    int next = list.Count() > 0 ? access.NextValues(list.Count()) : 0;
+    const QList<int> nuovi = access.NextValues(list.Count());
+    auto next = nuovi.cbegin();
     for (const auto& row : list) {
-        row->SetId(next++);
+        row->SetId(*next++);
         row->SetIdModel(idModel);
         Passo(messaggio(*row), [&] { access.Save(*row, testi); });
     }
@@ -73,12 +74,13 @@ TImportXls::TImportXls(TIBDatabase& database, int utente, const QString& tempDir
     fLog->StartTransaction();
     fLettura->StartTransaction();
     fInsertLog = std::make_unique<TIBSQL>(&database, fLog.get());
-    fInsertLog->SetSQL(
-        QStringList{"INSERT INTO ZELMLOGIMPXLS (",
-                    "  ID, DATAORA, OPERATORE, NOMEFILE, PERCORSOFILE, ESITO, NOTE", ") VALUES (",
-                    "  GEN_ID(ID_ZELMLOGIMPXLS_COUNTER, 1), CURRENT_TIMESTAMP, " +
-                        QString::number(utente) + ", :NOMEFILE, :PERCORSOFILE, :ESITO, :NOTE",
-                    ")"});
+    fInsertLog->SetSQL(QStringList{
+        "INSERT INTO ZELMLOGIMPXLS (",
+        "  ID, DATAORA, OPERATORE, NOMEFILE, PERCORSOFILE, ESITO, NOTE", ") VALUES (",
+        "  " + EspressioneNuovoId(database, QStringLiteral("ID_ZELMLOGIMPXLS_COUNTER")) +
+            ", CURRENT_TIMESTAMP, " + QString::number(utente) +
+            ", :NOMEFILE, :PERCORSOFILE, :ESITO, :NOTE",
+        ")"});
     // Reads in read committed see what another importer committed after this one's snapshot
     // began (the already-imported check, the customers); writes go in the write transaction.
     fLetture = std::make_unique<TDataAccessManager>();

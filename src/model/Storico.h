@@ -14,8 +14,9 @@ inline const QString kProcedura = QStringLiteral("ZELMSTORICO_SCRIVI");
 inline const QString kPrefissoTrigger = QStringLiteral("ZELMSTORICO_");
 /// The shape of the procedure and triggers the provisioning makes: part of their fingerprint, so
 /// that one made by an earlier version (say, one that cut the program's name at 64 characters)
-/// does not count as today's. Raised whenever their text changes.
-inline constexpr int kFormaStorico = 2;
+/// does not count as today's. Raised whenever their text changes (3: the server's facts in each
+/// row, trailing blanks compared).
+inline constexpr int kFormaStorico = 3;
 
 // Context variables of the transaction, read by the triggers.
 inline const QString kVarOperazione = QStringLiteral("ZELM_OPERAZIONE");

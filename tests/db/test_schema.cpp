@@ -10,9 +10,12 @@
 #include "control/StoricoDataAccess.h"
 
 #include "framework/core/ZavoError.h"
+#include "framework/db/DatabaseError.h"
+#include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
+#include "framework/session/ZavoUser.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,8 @@
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using zelm::schema::TDatabase;
 
@@ -142,8 +147,8 @@ TEST_P(Schema, EachEarlierShapeIsBroughtUpToDateWithNothingLost) {
         const char* dati;
         QStringList passi; ///< the steps it lacked
     } forme[] = {
-        {"archivio-primo.sql", "archivio-primo-dati.sql", {"1", "2", "3", "4"}},
-        {"archivio-0.1.sql", "archivio-0.1-dati.sql", {"1", "2", "3", "4"}},
+        {"archivio-primo.sql", "archivio-primo-dati.sql", {"1", "2", "3", "4", "5", "6"}},
+        {"archivio-0.1.sql", "archivio-0.1-dati.sql", {"1", "2", "3", "4", "5", "6"}},
     };
     for (const auto& forma : forme) {
         SCOPED_TRACE(forma.archivio);
@@ -160,7 +165,7 @@ TEST_P(Schema, EachEarlierShapeIsBroughtUpToDateWithNothingLost) {
         QString uscita;
         const QStringList righe = Provision(f, 0, &uscita);
         EXPECT_TRUE(righe.contains("Archivio: versione 0 (precedente alle versioni), questo "
-                                   "programma porta la 4"))
+                                   "programma porta la 6"))
             << uscita.toStdString();
         const QStringList copie =
             QDir(f.root + "/copie").entryList({"*.fbk"}, QDir::Files, QDir::Name);
@@ -168,13 +173,20 @@ TEST_P(Schema, EachEarlierShapeIsBroughtUpToDateWithNothingLost) {
         EXPECT_TRUE(uscita.contains("Aggiornamento completato.")) << uscita.toStdString();
 
         auto db = Apri(f);
-        EXPECT_EQ(zelm::schema::VersioneDi(*db), 4);
+        EXPECT_EQ(zelm::schema::VersioneDi(*db), 6);
         EXPECT_EQ(QueryValue(*db, "SELECT LIST(VERSIONE, ',') FROM (SELECT VERSIONE FROM "
                                   "ZELMSCHEMA ORDER BY 1)")
                       .toString(),
                   forma.passi.join(','));
         // Every row kept; only the new tables are new.
         QMap<QString, QStringList> dopo = Contenuto(*db);
+        // A history kept from before: its rows as they were, the server's facts (four columns
+        // added last) unknown.
+        if (prima.contains("ZELMMODELSTORICO"))
+            for (QString& riga : dopo["ZELMMODELSTORICO"]) {
+                EXPECT_TRUE(riga.endsWith("|<NULL>|<NULL>|<NULL>|<NULL>")) << riga.toStdString();
+                riga.chop(QStringLiteral("|<NULL>").size() * 4);
+            }
         for (const QString nuova : {"ZELMSCHEMA", "ZELMMODELSTORICO", "ZELMIMPXLSLOCK"}) {
             if (prima.contains(nuova))
                 continue;
@@ -194,7 +206,7 @@ TEST_P(Schema, EachEarlierShapeIsBroughtUpToDateWithNothingLost) {
 
         // Again: nothing to do, no copy.
         const QStringList ancora = Provision(f, 0, &uscita);
-        EXPECT_TRUE(ancora.contains("Archivio: versione 4, questo programma porta la 4"))
+        EXPECT_TRUE(ancora.contains("Archivio: versione 6, questo programma porta la 6"))
             << uscita.toStdString();
         EXPECT_TRUE(uscita.contains("Nessun passo da applicare")) << uscita.toStdString();
         EXPECT_EQ(QDir(f.root + "/copie").entryList({"*.fbk"}, QDir::Files).size(), 2);
@@ -209,7 +221,7 @@ TEST_P(Schema, EachEarlierShapeIsBroughtUpToDateWithNothingLost) {
 TEST_P(Schema, NewerRefusedOlderServerNamesTheCommandOlderEmbeddedIsUpgraded) {
     const THostFolder f = ProvisionDemo();
     auto db = Apri(f);
-    ASSERT_EQ(zelm::schema::VersioneDi(*db), 4);
+    ASSERT_EQ(zelm::schema::VersioneDi(*db), 6);
     EXPECT_EQ(zelm::schema::VerificaArchivio(*db), QString());
 
     ExecSql(*db, "INSERT INTO ZELMSCHEMA (VERSIONE, DATAORA, DESCRIZIONE) VALUES (99, "
@@ -227,39 +239,39 @@ TEST_P(Schema, NewerRefusedOlderServerNamesTheCommandOlderEmbeddedIsUpgraded) {
         ADD_FAILURE() << "a newer archive was accepted";
     } catch (const EZavoError& e) {
         EXPECT_EQ(e.Message(), "L'archivio è alla versione 99, più recente di quella che questo "
-                               "programma conosce (4): occorre aggiornare il pacchetto zelm su "
+                               "programma conosce (6): occorre aggiornare il pacchetto zelm su "
                                "questa postazione.");
     }
 
-    ExecSql(*db, "DELETE FROM ZELMSCHEMA WHERE VERSIONE IN (4, 99)");
+    ExecSql(*db, "DELETE FROM ZELMSCHEMA WHERE VERSIONE IN (6, 99)");
     if (GetParam() == DbMode::Server) {
         try {
             zelm::schema::VerificaArchivio(*db);
             ADD_FAILURE() << "an older server archive was accepted";
         } catch (const EZavoError& e) {
             EXPECT_EQ(e.Message(),
-                      "L'archivio è alla versione 3, questo programma richiede la 4: "
+                      "L'archivio è alla versione 5, questo programma richiede la 6: "
                       "l'amministratore lo aggiorni sul server con \"zelm-provision CARTELLA "
                       "--server HOST/PORTA: --aggiorna\" (o \"site-server.sh\").");
         }
-        EXPECT_EQ(zelm::schema::VersioneDi(*db), 3);
+        EXPECT_EQ(zelm::schema::VersioneDi(*db), 5);
         return;
     }
     const QString detto = zelm::schema::VerificaArchivio(*db);
-    EXPECT_TRUE(detto.startsWith("L'archivio è stato aggiornato dalla versione 3 alla 4; la "
+    EXPECT_TRUE(detto.startsWith("L'archivio è stato aggiornato dalla versione 5 alla 6; la "
                                  "copia di prima è " +
-                                 f.root + "/copie/archivio-v3-"))
+                                 f.root + "/copie/archivio-v5-"))
         << detto.toStdString();
     EXPECT_TRUE(db->Connected());
-    EXPECT_EQ(zelm::schema::VersioneDi(*db), 4);
+    EXPECT_EQ(zelm::schema::VersioneDi(*db), 6);
     EXPECT_EQ(zelm::schema::VerificaArchivio(*db), QString()); // once
     // The copy is the archive as it stood, a database of its own.
-    const QStringList copie = QDir(f.root + "/copie").entryList({"archivio-v3-*.fdb"}, QDir::Files);
+    const QStringList copie = QDir(f.root + "/copie").entryList({"archivio-v5-*.fdb"}, QDir::Files);
     ASSERT_EQ(copie.size(), 1);
     TIBDatabase copia;
     copia.SetDatabaseName(f.root + "/copie/" + copie[0]);
     copia.Open();
-    EXPECT_EQ(zelm::schema::VersioneDi(copia), 3);
+    EXPECT_EQ(zelm::schema::VersioneDi(copia), 5);
     EXPECT_EQ(QueryValue(copia, "SELECT COUNT(*) FROM ZELMMODEL").toInt(),
               QueryValue(*db, "SELECT COUNT(*) FROM ZELMMODEL").toInt());
 }
@@ -293,10 +305,10 @@ TEST_P(Schema, AFailedStepLeavesTheLastWholeStepAndTheRerunCompletes) {
               1);
     ExecSql(*db, "DROP SEQUENCE ID_ZELMMODELSTORICO_COUNTER");
     const auto fatti = zelm::schema::ApplicaPassi(*db, TDatabase::Archivio, QStringLiteral("test"));
-    ASSERT_EQ(fatti.size(), 2);
+    ASSERT_EQ(fatti.size(), 4);
     EXPECT_EQ(fatti[0].versione, 3);
-    EXPECT_EQ(fatti[1].versione, 4);
-    EXPECT_EQ(zelm::schema::VersioneDi(*db), 4);
+    EXPECT_EQ(fatti[3].versione, 6);
+    EXPECT_EQ(zelm::schema::VersioneDi(*db), 6);
     EXPECT_EQ(QueryValue(*db, "SELECT PROGRAMMA || '|' || TRIM(UTENTEDB) FROM ZELMSCHEMA WHERE "
                               "VERSIONE = 3")
                   .toString(),
@@ -440,6 +452,108 @@ TEST_P(Schema, CopiesAreMadeKeptVerifiedAndABadOneRefused) {
     }
 }
 
+// What the server vouches for and hands out: the history names the database account (and, on a
+// server, the client's address) whatever the client set; a change of trailing blanks is one;
+// identifiers come one step at a time through the procedure, never the history's; the users are
+// read without their passwords and a password is checked whole.
+TEST_P(Schema, TheServerVouchesForTheHistoryAndHandsOutIdentifiersAndUsers) {
+    const THostFolder f = ProvisionDemo();
+    auto db = Apri(f);
+    ExecSql(*db, "EXECUTE BLOCK AS DECLARE X VARCHAR(10); BEGIN "
+                 "X = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZELM_UTENTE', 'mario.rossi'); "
+                 "UPDATE ZELMMODEL SET CODICE = 'VERO' WHERE ID = 1; "
+                 "UPDATE ZELMMODEL SET CODICE = 'VERO  ' WHERE ID = 1; END");
+    const QString chi = QueryValue(*db, "SELECT UTENTE || '|' || TRIM(UTENTEDB) || '|' || "
+                                        "COALESCE(INDIRIZZO, '-') || '|' || "
+                                        "IIF(CONNESSIONE = CURRENT_CONNECTION, 'questa', 'altra') "
+                                        "FROM ZELMMODELSTORICO WHERE ID = 1 AND "
+                                        "VALOREDOPO = 'VERO' AND CHAR_LENGTH(VALOREDOPO) = 4")
+                            .toString();
+    EXPECT_EQ(chi.section('|', 0, 1), "mario.rossi|SYSDBA");
+    EXPECT_EQ(chi.section('|', 3), "questa");
+    // Embedded: no client address; through the server: the loopback's.
+    EXPECT_EQ(chi.section('|', 2, 2) == "-", GetParam() == DbMode::Embedded) << chi.toStdString();
+    EXPECT_EQ(QueryValue(*db, "SELECT COUNT(*) FROM ZELMMODELSTORICO WHERE ID = 1 AND "
+                              "CAMPO = 'CODICE' AND CHAR_LENGTH(VALOREDOPO) = 6")
+                  .toInt(),
+              1);
+
+    // Identifiers: through the procedure, increasing, each the caller's; more than one call's
+    // worth in one request; the history's counter is not served.
+    ASSERT_TRUE(db->HaProcedura(kProceduraIdentificatori));
+    const QList<int> ids = GeneratorNextValues(*db, "ID_ZELMMODELDETT_COUNTER", 1500);
+    ASSERT_EQ(ids.size(), 1500);
+    EXPECT_TRUE(std::is_sorted(ids.cbegin(), ids.cend()) &&
+                std::adjacent_find(ids.cbegin(), ids.cend()) == ids.cend());
+    EXPECT_GT(GeneratorNextValue(*db, "ID_ZELMMODELDETT_COUNTER"), ids.last());
+    try {
+        GeneratorNextValue(*db, "ID_ZELMMODELSTORICO_COUNTER");
+        ADD_FAILURE() << "the history's counter was handed out";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Il database non dà nuovi identificatori per "
+                                           "ID_ZELMMODELSTORICO_COUNTER"))
+            << e.what();
+    }
+
+    // The users: the host's table where the account may read it; a workstation's role reads
+    // them through the view, never the password, and has a password checked by the procedure.
+    const QString utenti = f.Connection(f.userDb);
+    {
+        TZavoUser sysdba;
+        sysdba.ConnettiDB(utenti);
+        ASSERT_TRUE(sysdba.CaricaUtente(1));
+        EXPECT_EQ(sysdba.PasswordUtente(), "mario");
+    }
+    const QString account = QStringLiteral("ZLET%1").arg(QCoreApplication::applicationPid());
+    zelm::sito::ApplicaRuoli(utenti);
+    if (GetParam() == DbMode::Server) {
+        TIBDatabase u;
+        u.SetDatabaseName(utenti);
+        u.Open();
+        ExecSql(u, "CREATE OR ALTER USER " + account + " PASSWORD 'let2026' USING PLUGIN Srp");
+    }
+    const auto togli = qScopeGuard([&] {
+        if (GetParam() != DbMode::Server)
+            return;
+        TIBDatabase u;
+        u.SetDatabaseName(utenti);
+        u.Open();
+        ExecSql(u, "DROP USER " + account + " USING PLUGIN Srp");
+    });
+    zelm::sito::AssegnaRuolo(utenti, zelm::sito::kLettura, account);
+    {
+        TIBDatabase comeLettura;
+        comeLettura.SetDatabaseName(utenti);
+        comeLettura.Params = QStringList{"user_name=" + account, "password=let2026",
+                                         "sql_role_name=" + zelm::sito::kLettura};
+        comeLettura.Open();
+        EXPECT_THROW(QueryValue(comeLettura, "SELECT FIRST 1 PWDUTENTE FROM UTENTI"),
+                     EDatabaseError);
+        TZavoUser utente(comeLettura);
+        ASSERT_TRUE(utente.CaricaUtente(1));
+        EXPECT_EQ(utente.NomeUtente(), "Mario Rossi");
+        EXPECT_EQ(utente.PasswordUtente(), QString());
+        EXPECT_NO_THROW(utente.CheckPassword("mario"));
+        for (const QString& sbagliata : {"Mario", "mario ", "", "' OR 1=1 --"})
+            EXPECT_THROW(utente.CheckPassword(sbagliata), EZavoError) << sbagliata.toStdString();
+    }
+
+    // A user database of an earlier version, without them: read and compared as before.
+    {
+        TIBDatabase u;
+        u.SetDatabaseName(utenti);
+        u.Open();
+        ExecSql(u, "DROP PROCEDURE ZELMUTENTI_PASSWORD");
+        ExecSql(u, "DROP VIEW ZELMUTENTI");
+    }
+    TZavoUser prima;
+    prima.ConnettiDB(utenti);
+    ASSERT_TRUE(prima.CaricaUtente(1));
+    EXPECT_EQ(prima.PasswordUtente(), "mario");
+    EXPECT_NO_THROW(prima.CheckPassword("mario"));
+    EXPECT_THROW(prima.CheckPassword("mario "), EZavoError);
+}
+
 // The site's administrator account (its role may change every table, not the objects of the
 // database's owner): an upgrade it cannot make is refused in Italian, naming who can, and leaves
 // the archive as it was.
@@ -461,7 +575,7 @@ TEST_P(SchemaServer, TheSiteAdministratorIsToldWhoCanUpgrade) {
     for (const QString& c : {f.Connection(f.userDb), f.Connection(f.archiveDb)})
         zelm::sito::AssegnaRuolo(c, zelm::sito::kAmministratore, account);
     auto db = Apri(f);
-    ExecSql(*db, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+    ExecSql(*db, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 6");
     ExecSql(*db, "GRANT DELETE ON ZELMSCHEMA TO ROLE ZELM_AMMINISTRATORE");
     db->Close();
 
@@ -482,7 +596,7 @@ TEST_P(SchemaServer, TheSiteAdministratorIsToldWhoCanUpgrade) {
             EXPECT_FALSE(riga.contains(QRegularExpression("privilege|permission|unsuccessful")))
                 << riga.toStdString();
     db->Open();
-    EXPECT_EQ(zelm::schema::VersioneDi(*db), 3);
+    EXPECT_EQ(zelm::schema::VersioneDi(*db), 5);
 }
 
 } // namespace

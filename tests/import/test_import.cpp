@@ -275,14 +275,15 @@ TEST_P(ImportXls, AKeptArchiveGetsTheImportedSheetsEmptyTextsBack) {
                           .arg(imported));
     ExecSql(fArchive, QStringLiteral("UPDATE ZELMMODEL SET FORMA = NULL, NOMEFILE = 'modello.xls', "
                                      "PERCORSOFILE = 'C:\\altrove\\' WHERE ID = 1"));
-    // An archive from before the mend: its last step not applied.
-    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+    // An archive from before the mend: its fourth step and those after it not applied.
+    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE >= 4");
     fImport.reset();
     fArchive.Close();
     const THostFolder kept = ProvisionHostFolder(fFolder.Path("host"), true, false);
-    EXPECT_EQ(kept.aggiornamenti,
-              QStringList{"4: testi vuoti delle schede importate registrati come NULL riportati a "
-                          "testi vuoti (1 scheda corretta)"});
+    ASSERT_FALSE(kept.aggiornamenti.isEmpty());
+    EXPECT_EQ(kept.aggiornamenti.first(),
+              "4: testi vuoti delle schede importate registrati come NULL riportati a testi "
+              "vuoti (1 scheda corretta)");
     fArchive.Open();
     const auto forma = [&](int id) {
         return Value(QStringLiteral("SELECT COALESCE(FORMA, '<NULL>') || '|' || "
@@ -759,7 +760,7 @@ TEST_P(ImportXlsCli, AnOlderServerArchiveIsRefusedNamingTheUpgrade) {
     const QString dir = fFolder.Path("vecchio");
     QDir().mkpath(dir);
     Scrivi(dir + "/vecchio.xls");
-    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+    ExecSql(fArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 6");
     const auto run = [&](QString* err) {
         QProcess p;
         p.start(ZELM_IMPORT, {"--folder", fHost.root, dir});
@@ -769,14 +770,14 @@ TEST_P(ImportXlsCli, AnOlderServerArchiveIsRefusedNamingTheUpgrade) {
     };
     QString err;
     EXPECT_EQ(run(&err), 2);
-    EXPECT_TRUE(err.contains("L'archivio è alla versione 3, questo programma richiede la 4: "
+    EXPECT_TRUE(err.contains("L'archivio è alla versione 5, questo programma richiede la 6: "
                              "l'amministratore lo aggiorni sul server con \"zelm-provision "
                              "CARTELLA --server HOST/PORTA: --aggiorna\""))
         << err.toStdString();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMMODEL WHERE NOMEFILE = 'vecchio.xls'").toInt(), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMLOGIMPXLS WHERE NOMEFILE = 'vecchio.xls'").toInt(),
               0);
-    ExecSql(fArchive, "INSERT INTO ZELMSCHEMA (VERSIONE, DATAORA) VALUES (4, CURRENT_TIMESTAMP)");
+    ExecSql(fArchive, "INSERT INTO ZELMSCHEMA (VERSIONE, DATAORA) VALUES (6, CURRENT_TIMESTAMP)");
     EXPECT_EQ(run(&err), 0) << err.toStdString();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMMODEL WHERE NOMEFILE = 'vecchio.xls'").toInt(), 1);
 }

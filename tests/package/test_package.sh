@@ -142,13 +142,13 @@ grep -q 'Finestra aperta: Schede modelli' <<<"$out" || { echo "zelm-host: $out";
 
 # An archive one step behind: the window's first start copies it and brings it up to date, and
 # says so; a check answers that message, never waits on it.
-echo "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4; COMMIT;" |
+echo "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 6; COMMIT;" |
   isql-fb -q "$work/host/dati/archivio.fdb" >/dev/null
 out=$(env -u ZELM_HOST_DIR QT_QPA_PLATFORM=offscreen timeout 120 \
       "$work/root/usr/bin/zelm-host" --folder "$work/host" --check 2>/dev/null) || true
-grep -q "Messaggio: L'archivio è stato aggiornato dalla versione 3 alla 4" <<<"$out" &&
+grep -q "Messaggio: L'archivio è stato aggiornato dalla versione 5 alla 6" <<<"$out" &&
   grep -q 'Finestra aperta: Schede modelli' <<<"$out" &&
-  compgen -G "$work/host/copie/archivio-v3-*.fdb" >/dev/null ||
+  compgen -G "$work/host/copie/archivio-v5-*.fdb" >/dev/null ||
   { echo "zelm-host su un archivio da aggiornare: $out"; exit 1; }
 
 # Without --folder: never the program's folder under /usr; the site's file says where, and

@@ -155,7 +155,7 @@ private slots:
 
     void anOlderEmbeddedArchiveIsUpgradedAndSaidOnce() {
         // The archive as the previous version left it: its last step not applied.
-        ExecSql(fWatchArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 4");
+        ExecSql(fWatchArchive, "DELETE FROM ZELMSCHEMA WHERE VERSIONE = 6");
         QString said;
         // The notice comes as the window's first event, modal: answered as a user would.
         QTimer answer;
@@ -168,11 +168,11 @@ private slots:
         answer.start(20);
         QVERIFY2(fLoader.Call("ShowZelmModelFormX", 1, 1), qPrintable(fLoader.LastError()));
         QVERIFY(QTest::qWaitFor([&] { return !said.isEmpty(); }, 15000));
-        QVERIFY2(said.startsWith("L'archivio è stato aggiornato dalla versione 3 alla 4; la copia "
+        QVERIFY2(said.startsWith("L'archivio è stato aggiornato dalla versione 5 alla 6; la copia "
                                  "di prima è " +
-                                 fHost.root + "/copie/archivio-v3-"),
+                                 fHost.root + "/copie/archivio-v5-"),
                  qPrintable(said));
-        QCOMPARE(QueryValue(fWatchArchive, "SELECT MAX(VERSIONE) FROM ZELMSCHEMA").toInt(), 4);
+        QCOMPARE(QueryValue(fWatchArchive, "SELECT MAX(VERSIONE) FROM ZELMSCHEMA").toInt(), 6);
         QApplication::closeAllWindows();
         Flush();
         // Once: the next window finds it up to date and says nothing.

@@ -1,24 +1,79 @@
 #include "DbHelpers.h"
 
 #include "DBConnection.h"
+#include "DatabaseError.h"
 
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
-int GeneratorNextValue(TIBDatabase& database, const QString& generator, int step) {
+#include <algorithm>
+
+namespace {
+/// A sequence's name as a literal or an identifier: letters, digits, _ and $ only, never a text
+/// pasted into the statement as it came.
+QString NomeSequenza(const QString& generator) {
+    for (const QChar c : generator)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')))
+            throw EDatabaseError(QStringLiteral("Nome di generatore non valido: %1").arg(generator),
+                                 {});
+    return generator.toUpper();
+}
+} // namespace
+
+QList<int> GeneratorNextValues(TIBDatabase& database, const QString& generator, int count) {
+    const QString nome = NomeSequenza(generator);
+    QList<int> out;
+    if (count <= 0)
+        return out;
     auto tr = CreaTransazione(database, TTipoTransazione::Snapshot, false);
     TIBSQL sql(&database, tr.get());
-    sql.ParamCheck = false;
-    sql.SetSQL(QStringLiteral("SELECT GEN_ID(") + generator + ',' + QString::number(step) +
-               QStringLiteral(") FROM RDB$DATABASE"));
-    // The transaction rolls back when `tr` goes out of scope, also after a failure.
+    const bool procedura = database.HaProcedura(kProceduraIdentificatori);
+    if (procedura)
+        sql.SetSQL(
+            QStringLiteral("SELECT ID FROM %1(:SEQUENZA, :QUANTI)").arg(kProceduraIdentificatori));
+    else
+        sql.SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(nome).arg(count));
+    // The transaction rolls back when `tr` goes out of scope, also after a failure: sequences
+    // are outside transactions, what was drawn stays drawn.
     tr->StartTransaction();
-    sql.ExecQuery();
-    const int value = static_cast<int>(sql.Fields(0).AsInt64());
-    sql.Close();
+    if (!procedura) {
+        sql.ExecQuery();
+        const qint64 last = sql.Fields(0).AsInt64();
+        for (qint64 v = last - count + 1; v <= last; ++v)
+            out << static_cast<int>(v);
+        sql.Close();
+    }
+    while (procedura && out.size() < count) {
+        const int quanti =
+            std::min<int>(count - static_cast<int>(out.size()), kIdentificatoriPerChiamata);
+        sql.ParamByName("SEQUENZA").SetString(nome);
+        sql.ParamByName("QUANTI").SetInteger(quanti);
+        sql.ExecQuery();
+        int letti = 0;
+        for (; !sql.Eof(); sql.Next(), ++letti)
+            out << static_cast<int>(sql.Fields(0).AsInt64());
+        sql.Close();
+        if (letti < quanti)
+            throw EDatabaseError(QStringLiteral("Il database non dà nuovi identificatori per %1 "
+                                                "(la procedura %2 non lo serve): l'amministratore "
+                                                "esegua \"zelm-provision CARTELLA --aggiorna\".")
+                                     .arg(nome, kProceduraIdentificatori),
+                                 {});
+    }
     tr->Rollback();
-    return value;
+    return out;
+}
+
+int GeneratorNextValue(TIBDatabase& database, const QString& generator) {
+    return GeneratorNextValues(database, generator, 1).constFirst();
+}
+
+QString EspressioneNuovoId(TIBDatabase& database, const QString& generator) {
+    const QString nome = NomeSequenza(generator);
+    if (database.HaProcedura(kProceduraIdentificatori))
+        return QStringLiteral("(SELECT ID FROM %1('%2', 1))").arg(kProceduraIdentificatori, nome);
+    return QStringLiteral("GEN_ID(%1, 1)").arg(nome);
 }
 
 bool CreaTabellaSeManca(TIBSQL& sql, const QString& table, const QStringList& createLines) {

@@ -1,6 +1,7 @@
 // Identifier generators.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +10,21 @@
 class TIBDatabase;
 class TIBTransaction;
 
+/// The selectable procedure (SEQUENZA, QUANTI) -> (ID) through which a database that has it
+/// hands out identifiers: it alone may move the sequences it serves, one step at a time, so no
+/// account can move a sequence back or to its end. A database without it is asked directly.
+inline const QString kProceduraIdentificatori = QStringLiteral("ZELM_NUOVI_ID");
+/// The most identifiers the procedure hands out in one call.
+inline constexpr int kIdentificatoriPerChiamata = 1000;
+
 /// Next value of `generator` drawn in a short transaction of its own that is always rolled back:
 /// generators are outside transactions, so two callers never get the same value.
-int GeneratorNextValue(TIBDatabase& database, const QString& generator, int step = 1);
+int GeneratorNextValue(TIBDatabase& database, const QString& generator);
+/// `count` new values of `generator`, in increasing order, each the caller's alone (consecutive
+/// only where the database has no identifiers' procedure).
+QList<int> GeneratorNextValues(TIBDatabase& database, const QString& generator, int count);
+/// An expression for the next value of `generator` inside a statement (an insert's VALUES).
+QString EspressioneNuovoId(TIBDatabase& database, const QString& generator);
 
 class TIBSQL;
 

@@ -124,6 +124,10 @@ std::vector<unsigned char> TIBDatabase::BuildDpb(bool create, const QString& cha
     if (!p.processName.isEmpty())
         add(isc_dpb_process_name, p.processName);
     dpb->insertInt(&st, isc_dpb_utf8_filename, 1);
+    // Through a server, the login by SHA-256 first, whatever this machine's client configuration
+    // says (a site's server offers Srp256 and Srp only; Legacy_Auth stays last for older hosts).
+    if (ViaServer())
+        add(isc_dpb_config, QStringLiteral("AuthClient = Srp256, Srp, Legacy_Auth"));
     if (p.forceWrite >= 0)
         dpb->insertInt(&st, isc_dpb_force_write, p.forceWrite);
     if (create) {
@@ -174,6 +178,7 @@ void TIBDatabase::Attach(const QString& charset) {
         st.Raise();
     }
     fAttachment = att;
+    fProcedure.clear();
     fVerificata.start();
     fCharset = charset.toUpper();
     static std::once_flag client;
@@ -284,9 +289,28 @@ void TIBDatabase::CreateDatabase() {
         st.Raise();
     }
     fAttachment = att;
+    fProcedure.clear();
     fCharset = charset.toUpper();
     fUtf8 = fCharset == QLatin1String("UTF8") || fCharset == QLatin1String("UNICODE_FSS");
     qCInfo(zelmDb).noquote() << "database creato:" << fDatabaseName;
+}
+
+bool TIBDatabase::HaProcedura(const QString& nome) {
+    if (const auto it = fProcedure.constFind(nome); it != fProcedure.cend())
+        return *it;
+    TIBTransaction tr(this);
+    tr.Params << QStringLiteral("isc_tpb_read_committed") << QStringLiteral("isc_tpb_rec_version")
+              << QStringLiteral("isc_tpb_read");
+    tr.StartTransaction();
+    TIBSQL sql(this, &tr);
+    sql.SetSQL(QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME"));
+    sql.ParamByName("NOME").SetString(nome);
+    sql.ExecQuery();
+    const bool c = !sql.Eof();
+    sql.Close();
+    tr.Commit();
+    fProcedure.insert(nome, c);
+    return c;
 }
 
 namespace {

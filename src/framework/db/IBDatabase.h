@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,10 @@ public:
 
     Firebird::IAttachment* Handle() const { return fAttachment; }
 
+    /// Whether the database has the stored procedure `nome`: asked once per connection (the
+    /// answer is forgotten when it is opened again, after an upgrade say).
+    bool HaProcedura(const QString& nome);
+
     /// The character set text travels in on this connection: the one the Params name
     /// ("lc_ctype=…"), else the database's own default: UTF8 for a UTF8 database, WIN1252 for
     /// one created without a character set (NONE) or in WIN1252, as the host suite's are.
@@ -81,6 +86,7 @@ private:
     Firebird::IAttachment* fAttachment = nullptr;
     std::set<TIBTransaction*> fTransactions;
     std::set<TIBSQL*> fStatements;
+    QHash<QString, bool> fProcedure; ///< HaProcedura's answers on this connection
 };
 
 /// Default credentials and character set of every connection the product opens.

@@ -3,6 +3,7 @@
 #include "framework/core/WinPath.h"
 #include "framework/core/ZavoError.h"
 #include "framework/db/DBConnection.h"
+#include "framework/db/DatabaseError.h"
 #include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
@@ -41,23 +42,58 @@ bool TZavoUser::CaricaUtente(int codice) {
     TIBTransaction tr(fDB);
     tr.StartTransaction();
     TIBSQL sql(fDB, &tr);
-    sql.SetSQL(QStringLiteral("SELECT * FROM UTENTI WHERE CODICE=:CODICE"));
-    sql.ParamByName("CODICE").SetInteger(codice);
-    sql.ExecQuery();
+    // The host's table where the account may read it (the host suite, SYSDBA, the site's
+    // administrator); a site's workstation role may not, and reads the users through the view,
+    // without their passwords.
+    bool vista = false;
+    const auto leggi = [&](const QString& da) {
+        sql.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE CODICE=:CODICE").arg(da));
+        sql.ParamByName("CODICE").SetInteger(codice);
+        sql.ExecQuery();
+    };
+    try {
+        leggi(QStringLiteral("UTENTI"));
+    } catch (const EDatabaseError& e) {
+        if (!e.HasCode(FbCode::NoPermission) || !VistaUtenti())
+            throw;
+        sql.Close();
+        vista = true;
+        leggi(kVistaUtenti);
+    }
+    fPasswordLetta = !vista;
     if (sql.Eof())
         return false;
     fCodiceUtente = sql.FieldByName("CODICE").AsInteger();
     fNomeUtente = sql.FieldByName("NOMEUTENTE").AsString();
     fDittaUtente = sql.FieldByName("DITTA").AsString();
-    fPasswordUtente = sql.FieldByName("PWDUTENTE").AsString();
+    fPasswordUtente = vista ? QString() : sql.FieldByName("PWDUTENTE").AsString();
     fInfo2 = sql.FieldByName("INFO2").AsString();
     fProfiloSicurezza = static_cast<qint16>(sql.FieldByName("PROFILOSICUREZZA").AsInteger());
     return true;
     // The transaction only read: it rolls back when it goes out of scope, also after a failure.
 }
 
+bool TZavoUser::VistaUtenti() const {
+    // The view and the password check are made together, by the same step.
+    return fDB->HaProcedura(kProceduraPassword);
+}
+
 void TZavoUser::CheckPassword(const QString& valore) const {
-    if (valore != fPasswordUtente)
+    if (fPasswordLetta) {
+        if (valore != fPasswordUtente)
+            throw EZavoError(QStringLiteral("Password errata"));
+        return;
+    }
+    auto tr = CreaTransazione(*fDB, TTipoTransazione::Snapshot, false);
+    tr->StartTransaction();
+    TIBSQL sql(fDB, tr.get());
+    sql.SetSQL(QStringLiteral("SELECT ESITO FROM %1(:CODICE, :PASSWORD)").arg(kProceduraPassword));
+    sql.ParamByName("CODICE").SetInteger(fCodiceUtente);
+    sql.ParamByName("PASSWORD").SetString(valore);
+    sql.ExecQuery();
+    const bool giusta = !sql.Eof() && sql.Fields(0).AsInteger() == 1;
+    sql.Close();
+    if (!giusta)
         throw EZavoError(QStringLiteral("Password errata"));
 }
 

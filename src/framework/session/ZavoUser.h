@@ -21,10 +21,17 @@ public:
     explicit TZavoUser(TIBDatabase& connessione, QObject* owner = nullptr);
     ~TZavoUser() override;
 
+    /// Where a user database has them, an account that may not read UTENTI (a site's workstation
+    /// role) reads the users through this view (every column but the password) and has a
+    /// password checked by this procedure (CODICE, PASSWORD) -> (ESITO 1/0).
+    static inline const QString kVistaUtenti = QStringLiteral("ZELMUTENTI");
+    static inline const QString kProceduraPassword = QStringLiteral("ZELMUTENTI_PASSWORD");
+
     int CodiceUtente() const { return fCodiceUtente; }
     QString NomeUtente() const { return fNomeUtente; }
     QString DittaUtente() const { return fDittaUtente; }
-    /// The password as the host stores it (a lookup carries it to the programs it starts).
+    /// The password as the host stores it (a lookup carries it to the programs it starts); empty
+    /// where the account reads the users through the view.
     QString PasswordUtente() const { return fPasswordUtente; }
     void SetDittaUtente(const QString& ditta) { fDittaUtente = ditta; }
     QString Info2() const { return fInfo2; }
@@ -60,10 +67,14 @@ public:
     void AggiornaTestoTrebon() const;
 
 private:
+    /// The users are read through kVistaUtenti and the password checked by kProceduraPassword.
+    bool VistaUtenti() const;
+
     int fCodiceUtente = 0;
     QString fNomeUtente;
     QString fDittaUtente;
     QString fPasswordUtente;
+    bool fPasswordLetta = true;           ///< read from UTENTI; else checked by kProceduraPassword
     std::unique_ptr<TIBDatabase> fDBUser; ///< null over a connection owned elsewhere
     TIBDatabase* fDB;
     bool fUpdating = false;

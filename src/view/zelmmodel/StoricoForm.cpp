@@ -55,6 +55,7 @@ TFormStoricoScheda::TFormStoricoScheda(TSession* session, int id, int idModel, i
     FrameStorico->ZavoGrid()->ProgettoColonne = {
         {"DATAORA", {QStringLiteral("Data e ora"), 115}},
         {"UTENTE", {QStringLiteral("Utente"), 110}},
+        {"POSTAZIONE", {QStringLiteral("Postazione"), 150}},
         {"PROGRAMMA", {QStringLiteral("Programma"), 80}},
         {"OPERAZIONE", {QStringLiteral("Operazione"), 90}},
         {"OGGETTO", {QStringLiteral("Oggetto"), 80}},
@@ -85,7 +86,11 @@ QStringList TFormStoricoScheda::CostruisciSql() const {
     // variants (details and annotations) or has for its variant (options, preferences).
     QStringList sql{
         QStringLiteral("SELECT ZELMMODELSTORICO.DATAORA, "
-                       "ZELMMODELSTORICO.UTENTE, ZELMMODELSTORICO.PROGRAMMA, "
+                       "ZELMMODELSTORICO.UTENTE, "
+                       // What the server vouches for: the account and the client's address.
+                       "TRIM(ZELMMODELSTORICO.UTENTEDB) || COALESCE(' da ' || "
+                       "ZELMMODELSTORICO.INDIRIZZO, '') AS POSTAZIONE, "
+                       "ZELMMODELSTORICO.PROGRAMMA, "
                        "ZELMMODELSTORICO.OPERAZIONE, ZELMMODELSTORICO.OGGETTO, "
                        "ZELMMODELSTORICO.IDOGGETTO, ZELMMODELSTORICO.CAMPO, "
                        "CAST(ZELMMODELSTORICO.VALOREPRIMA AS VARCHAR(4000)) AS VALOREPRIMA, "

@@ -266,8 +266,15 @@ TEST_P(Database, GeneratorsNeverRepeatAcrossConnectionsAndRollbacks) {
         EXPECT_GT(v, last);
         last = v;
     }
-    EXPECT_EQ(GeneratorNextValue(*a, "ID_ZELMMODEL_COUNTER", 10), last + 10);
+    // Without the identifiers' procedure a block is one draw: consecutive values.
+    QList<int> block;
+    for (int i = 1; i <= 10; ++i)
+        block << last + i;
+    EXPECT_EQ(GeneratorNextValues(*a, "ID_ZELMMODEL_COUNTER", 10), block);
     EXPECT_THROW(GeneratorNextValue(*a, "NESSUN_GENERATORE"), EDatabaseError);
+    // A name is never pasted into the statement as it came.
+    EXPECT_THROW(GeneratorNextValue(*a, "ID_ZELMMODEL_COUNTER, -100) FROM RDB$DATABASE --"),
+                 EDatabaseError);
     // The failed call left no transaction behind: the connection closes cleanly.
     EXPECT_NO_THROW(a->Close());
 }
@@ -391,12 +398,17 @@ TEST_P(DatabaseServer, ASiteAccountDoesOnlyWhatItsRoleAllows) {
     as(leUser, user, lett, sito::kLettura);
     as(leArchive, archive, lett, sito::kLettura);
 
-    EXPECT_EQ(QueryValue(opUser, "SELECT COUNT(*) FROM UTENTI").toInt(), 3);
+    // The users without their passwords; identifiers through the procedure, never a sequence.
+    EXPECT_TRUE(refused(opUser, "SELECT COUNT(*) FROM UTENTI"));
+    EXPECT_EQ(QueryValue(opUser, "SELECT COUNT(*) FROM ZELMUTENTI").toInt(), 3);
     EXPECT_TRUE(refused(opUser, "UPDATE UTENTI SET PROFILOSICUREZZA = 0"));
     EXPECT_TRUE(refused(opUser, "DELETE FROM TABTREBON"));
     ExecSql(opArchive, "UPDATE ZELMMODEL SET CODICE = 'OP' WHERE ID = 1");
     ExecSql(opArchive, "INSERT INTO ZELMLOGIMPXLS (ID, NOMEFILE) VALUES "
-                       "(NEXT VALUE FOR ID_ZELMLOGIMPXLS_COUNTER, 'x.xls')");
+                       "((SELECT ID FROM ZELM_NUOVI_ID('ID_ZELMLOGIMPXLS_COUNTER', 1)), 'x.xls')");
+    EXPECT_TRUE(refused(opArchive, "INSERT INTO ZELMLOGIMPXLS (ID, NOMEFILE) VALUES "
+                                   "(NEXT VALUE FOR ID_ZELMLOGIMPXLS_COUNTER, 'y.xls')"));
+    EXPECT_GT(GeneratorNextValue(opArchive, "ID_ZELMMODEL_COUNTER"), 0);
     EXPECT_TRUE(refused(opArchive, "DELETE FROM CLIENTI"));
 
     EXPECT_EQ(QueryValue(leArchive, "SELECT CODICE FROM ZELMMODEL WHERE ID = 1").toString(), "OP");
