@@ -728,6 +728,10 @@ TEST_P(ZelmModelCard, TheHistoryOfTheSheetFromTheCard) {
         shown = q->RecordCount();
         EXPECT_EQ(rows(),
                   QStringList({"FORMA|F-STORIA|Mario Rossi", "CODICE|STORIA-1|Mario Rossi"}));
+        // Beside the user the program declared, the account and address the server saw.
+        for (int i = 0; i < q->RecordCount(); ++i)
+            EXPECT_EQ(q->Value(i, q->FieldIndex("POSTAZIONE")).toString(),
+                      GetParam() == DbMode::Server ? "SYSDBA da 127.0.0.1" : "SYSDBA");
         SaveShot(storico, "card-history");
         // The list follows what is typed a moment after the last key.
         QTest::keyClicks(storico.EditCampo, "cod");
