@@ -140,6 +140,16 @@ void Verifica(const THostFolder& f, const char* lato) {
                       .arg(sql.Fields(2).AsInteger()));
 }
 
+/// A script's start: the versions' table and its first step, as a database before them lacks.
+QStringList Inizio() {
+    return {"SET TERM ^;",
+            "CREATE TABLE ZELMSCHEMA (VERSIONE INTEGER NOT NULL PRIMARY KEY, DATAORA TIMESTAMP NOT "
+            "NULL, PROGRAMMA VARCHAR(100), UTENTEDB VARCHAR(63), DESCRIZIONE VARCHAR(200))^",
+            "COMMIT^",
+            "INSERT INTO ZELMSCHEMA VALUES (1, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'base')^",
+            "COMMIT^"};
+}
+
 /// Groups of statements as isql takes them, each group committed.
 void Gruppi(QStringList& s, const QList<QStringList>& gruppi) {
     for (const QStringList& gruppo : gruppi) {
@@ -181,14 +191,7 @@ TScripts ScriptDiretti(const THostFolder& modello, const QString& dir) {
     const QList<QStringList> identificatoriUtenti =
         Leggi(prova.userDb, zelm::identificatori::IstruzioniIdentificatori);
     const QList<QStringList> utenti = Leggi(prova.userDb, zelm::identificatori::IstruzioniUtenti);
-    QStringList s{"SET TERM ^;",
-                  "CREATE TABLE ZELMSCHEMA (VERSIONE INTEGER NOT NULL PRIMARY KEY, DATAORA "
-                  "TIMESTAMP NOT NULL, PROGRAMMA VARCHAR(100), UTENTEDB VARCHAR(63), DESCRIZIONE "
-                  "VARCHAR(200))^",
-                  "COMMIT^",
-                  "INSERT INTO ZELMSCHEMA VALUES (1, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, "
-                  "'base')^",
-                  "COMMIT^"};
+    QStringList s = Inizio();
     for (const QString& name :
          {QStringLiteral("archive_claims.sql"), QStringLiteral("archive_history.sql")}) {
         for (const QString& st : SplitSqlScript(BundledScript(name)))
@@ -212,14 +215,7 @@ TScripts ScriptDiretti(const THostFolder& modello, const QString& dir) {
     Gruppi(s, identificatori);
     s << "INSERT INTO ZELMSCHEMA VALUES (6, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'id')^"
       << "COMMIT^";
-    QStringList u{"SET TERM ^;",
-                  "CREATE TABLE ZELMSCHEMA (VERSIONE INTEGER NOT NULL PRIMARY KEY, DATAORA "
-                  "TIMESTAMP NOT NULL, PROGRAMMA VARCHAR(100), UTENTEDB VARCHAR(63), DESCRIZIONE "
-                  "VARCHAR(200))^",
-                  "COMMIT^",
-                  "INSERT INTO ZELMSCHEMA VALUES (1, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, "
-                  "'base')^",
-                  "COMMIT^"};
+    QStringList u = Inizio();
     Gruppi(u, identificatoriUtenti);
     Gruppi(u, utenti);
     u << "INSERT INTO ZELMSCHEMA VALUES (2, CURRENT_TIMESTAMP, 'isql', CURRENT_USER, 'utenti')^"
