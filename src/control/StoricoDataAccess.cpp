@@ -80,6 +80,45 @@ QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QList<zelm::storico::TRigaStorico> RigheStoricoScheda(TIBDatabase& database, TIBTransaction& tr,
+                                                      int idScheda, QList<QDateTime>* momenti) {
+    using namespace zelm::storico;
+    TIBSQL chi(&database, &tr);
+    chi.SetSQL(QStringLiteral("SELECT FIRST 1 IDMODEL, IDVARIANTE FROM %1 WHERE ID = :ID AND "
+                              "OGGETTO = 'Scheda' AND IDMODEL IS NOT NULL ORDER BY IDSTORICO DESC")
+                   .arg(kTabella));
+    chi.ParamByName("ID").SetInteger(idScheda);
+    chi.ExecQuery();
+    if (chi.Eof())
+        return {};
+    const int idModel = chi.Fields(0).AsInteger();
+    const int idVariante = chi.Fields(1).AsInteger();
+    chi.Close();
+    TIBSQL sql(&database, &tr);
+    sql.SetSQL(QStringLiteral(
+                   "SELECT IDSTORICO, OGGETTO, IDOGGETTO, CAMPO, VALOREPRIMA, VALOREDOPO, "
+                   "TRANSAZIONE, DATAORA FROM %1 WHERE (ID = :ID AND OGGETTO = 'Scheda') OR "
+                   "(OGGETTO <> 'Scheda' AND IDMODEL = :M AND (IDVARIANTE = :V OR IDVARIANTE IS "
+                   "NULL)) ORDER BY IDSTORICO")
+                   .arg(kTabella));
+    sql.ParamByName("ID").SetInteger(idScheda);
+    sql.ParamByName("M").SetInteger(idModel);
+    sql.ParamByName("V").SetInteger(idVariante);
+    sql.ExecQuery();
+    QList<TRigaStorico> out;
+    const auto valore = [&](int i) {
+        return sql.Fields(i).IsNull() ? QVariant() : QVariant(sql.Fields(i).AsString());
+    };
+    for (; !sql.Eof(); sql.Next()) {
+        out.push_back({sql.Fields(0).AsInt64(), sql.Fields(1).AsString().trimmed(),
+                       sql.Fields(2).AsInteger(), sql.Fields(3).AsString().trimmed(), valore(4),
+                       valore(5), sql.Fields(6).AsInt64()});
+        if (momenti)
+            *momenti << sql.Fields(7).AsDateTime();
+    }
+    return out;
+}
+
 QMap<QString, bool> TriggerStorico(TIBDatabase& database, TIBTransaction& tr) {
     TIBSQL sql(&database, &tr);
     sql.SetSQL(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), COALESCE(RDB$TRIGGER_INACTIVE, 0) "

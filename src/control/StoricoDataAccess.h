@@ -2,6 +2,9 @@
 // (the triggers write the rows), and the rows read back for a sheet.
 #pragma once
 
+#include "model/Ricostruzione.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -39,6 +42,12 @@ QList<TColonnaStorico> ColonneStorico(TIBDatabase& database, TIBTransaction& tr,
 /// provisioning stores it on the procedure; a different one means the triggers no longer follow
 /// the tables (the host suite changed a column) or were made by an earlier version.
 QString ImprontaStorico(TIBDatabase& database, TIBTransaction& tr);
+
+/// Every history row of sheet `idScheda` (its own row's, and those of the sub-records of its
+/// model and variant), oldest first, with the moment of each in `momenti`; its model and
+/// variant are read from the history, so a sheet deleted since is found too.
+QList<zelm::storico::TRigaStorico> RigheStoricoScheda(TIBDatabase& database, TIBTransaction& tr,
+                                                      int idScheda, QList<QDateTime>* momenti);
 
 /// The history's triggers the archive has (ZELMSTORICO_…), each with whether it is active.
 QMap<QString, bool> TriggerStorico(TIBDatabase& database, TIBTransaction& tr);

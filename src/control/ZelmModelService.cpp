@@ -639,6 +639,29 @@ void TZelmModelService::RichiediStorico() {
         throw EZavoError(stato.motivo);
 }
 
+std::unique_ptr<TZelmModelContext> TZelmModelService::ComEra(int id, const QDateTime& momento,
+                                                             QDateTime* inizio) {
+    RichiediStorico();
+    QList<QDateTime> momenti;
+    const QList<zelm::storico::TRigaStorico> righe =
+        RigheStoricoScheda(IBDatabase(), IBTransaction(), id, &momenti);
+    if (righe.isEmpty())
+        throw EZavoError(QStringLiteral("Lo storico non conosce la scheda %1").arg(id));
+    if (inizio)
+        *inizio = momenti.first();
+    // Before the history knew the sheet: as its first recorded change left it.
+    const bool primaDellaStoria = momento < momenti.first();
+    QList<zelm::storico::TRigaStorico> dopo;
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        if (primaDellaStoria ? righe[i].transazione != righe.first().transazione
+                             : momenti[i] > momento)
+            dopo << righe[i];
+    const auto ora = DataAccessManager().ZelmModelDataAccess().Exists(id)
+                         ? Load(id)
+                         : std::make_unique<TZelmModelContext>();
+    return zelm::storico::Ricostruisci(*ora, dopo);
+}
+
 QStringList TZelmModelService::Ripristina(int id) {
     RequireWriteAccess();
     TZelmModelDataAccess& acc = DataAccessManager().ZelmModelDataAccess();

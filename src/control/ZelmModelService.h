@@ -81,6 +81,14 @@ public:
     /// ("TABELLA.COLONNA"): what could not come back.
     QStringList Ripristina(int id);
 
+    /// Sheet `id` as it stood at `momento`: as the archive holds it now, every change the
+    /// history recorded after that moment undone (a sheet deleted since comes back as it was
+    /// deleted). Before the history's first row of the sheet, the sheet as the history first
+    /// knew it; `inizio` is that first row's moment. Refused in Italian without the history or
+    /// when it knows nothing of the sheet. Read in the command's transaction.
+    std::unique_ptr<TZelmModelContext> ComEra(int id, const QDateTime& momento,
+                                              QDateTime* inizio = nullptr);
+
     /// The user gives the edit up (cancels, closes the card, opens another sheet): the
     /// transaction is rolled back and the sheet taken for editing is forgotten. A rollback
     /// alone (after a failed command) keeps it, to be checked again before the next write.

@@ -128,6 +128,16 @@ bool SameValues(const TDataObject& a, const TDataObject& b) {
     return true;
 }
 
+std::vector<std::pair<QString, QVariant>> ValoriDi(const TDataObject& record) {
+    TValuesRow row;
+    record.AssignTo(row);
+    std::vector<std::pair<QString, QVariant>> out;
+    out.reserve(row.values.size());
+    for (auto& [nome, valore] : row.values)
+        out.emplace_back(QString::fromLatin1(nome), std::move(valore));
+    return out;
+}
+
 // --- NULL mapping ---------------------------------------------------------------------------
 void SetStringOrNull(TRow& row, const char* name, const QString& value) {
     if (value.isEmpty() && row.VuotoComeNull(name))

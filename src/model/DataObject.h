@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class TIBSQL;
@@ -121,6 +123,8 @@ protected:
 
 /// Whether two records write the same values (NULLs included).
 bool SameValues(const TDataObject& a, const TDataObject& b);
+/// What a record writes, column by column in its order: a NULL as an invalid QVariant.
+std::vector<std::pair<QString, QVariant>> ValoriDi(const TDataObject& record);
 
 /// What every record repeats, written once: cleared, copied, cloned and built from a row.
 /// `Base` is the record's parent when several records share their columns.

@@ -1,15 +1,18 @@
 // The model sheet service on the demo archive: rules, variants, duplicates, synchronised saves
 // and two users working on the same sheets.
+#include "control/StoricoDataAccess.h"
 #include "control/ZelmModelService.h"
 #include "framework/core/IniFile.h"
 #include "framework/db/DatabaseError.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/session/Session.h"
+#include "model/Confronto.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QTest>
 
 #include <functional>
 
@@ -559,6 +562,102 @@ TEST_P(ModelService, AReadOnlyUserWritesNothing) {
                               "(SELECT * FROM ZELMMODEL ORDER BY ID)")
                   .toString(),
               before);
+}
+
+// "Com'era il…": a sheet saved five times through the service, with changes of every kind, then
+// rebuilt from the history as it stood after each save: identical to what was loaded then; before
+// the history, as its first change left it; deleted, as it was when deleted.
+TEST_P(ModelService, ASheetIsRebuiltAsItWasAfterEachOfItsSaves) {
+    TUser a(1);
+    TIBDatabase& db = a.session->IBDatabase();
+    std::vector<std::unique_ptr<TZelmModelContext>> stati;
+    QList<qint64> ultimi; // the history's last row after each save
+    const QList<std::function<void(TZelmModelContext&)>> modifiche{
+        [](TZelmModelContext& c) {
+            c.Model()->SetForma("F-UNO");
+            c.Model()->SetNoteVarie(QString(3000, QLatin1Char('n')));
+        },
+        [](TZelmModelContext& c) {
+            c.Dett()->Delete(1);
+            (*c.Dett())[0]->SetD(2, "  ");
+            auto riga = std::make_unique<TZelmModelDettData>();
+            riga->SetIdModel(1);
+            riga->SetTipoDett("Suola nuova");
+            riga->SetD(1, "S1");
+            c.Dett()->Add(std::move(riga));
+        },
+        [](TZelmModelContext& c) {
+            c.Model()->SetData(QDate(2027, 2, 3));
+            c.Sto()->Items(0)->SetAnnotazione("cambiata");
+            c.Sto()->Delete(1);
+        },
+        [](TZelmModelContext& c) {
+            c.Model()->SetSetPreferenzeComponenti(2);
+            c.SetPrefComp(nullptr);
+            c.Model()->SetForma(QString());
+        },
+        [](TZelmModelContext& c) { c.Model()->SetForma("F-CINQUE"); },
+    };
+    for (const auto& modifica : modifiche) {
+        a->StartTransaction();
+        auto ctx = a->Load(kInPreparazione);
+        modifica(*ctx);
+        a->Save(*ctx);
+        a->EndTransaction(true);
+        a->StartTransaction();
+        stati.push_back(a->Load(kInPreparazione));
+        a->EndTransaction(true);
+        ultimi << QueryValue(db, "SELECT MAX(IDSTORICO) FROM ZELMMODELSTORICO").toLongLong();
+    }
+    a->StartTransaction();
+    auto ora = a->Load(kInPreparazione);
+    QList<QDateTime> momenti;
+    const QList<zelm::storico::TRigaStorico> righe =
+        RigheStoricoScheda(db, a->IBTransaction(), kInPreparazione, &momenti);
+    ASSERT_FALSE(righe.isEmpty());
+    for (size_t i = 0; i < stati.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        QList<zelm::storico::TRigaStorico> dopo;
+        for (const auto& r : righe)
+            if (r.id > ultimi[static_cast<qsizetype>(i)])
+                dopo << r;
+        const auto com = zelm::storico::Ricostruisci(*ora, dopo);
+        EXPECT_TRUE(StessiDatiArchiviati(*com, *stati[i]));
+        for (const auto& r : zelm::confronto::Confronta(*com, *stati[i]))
+            EXPECT_EQ(r.esito, zelm::confronto::TEsito::Uguale)
+                << (r.sezione + " " + r.oggetto + " " + r.campo + ": " + r.sinistra + " / " +
+                    r.destra)
+                       .toStdString();
+    }
+    // Before the history: the first save's effect stays, the later ones are undone.
+    QDateTime inizio;
+    const auto primo = a->ComEra(kInPreparazione, QDateTime(QDate(2000, 1, 1), QTime()), &inizio);
+    EXPECT_EQ(inizio, momenti.first());
+    EXPECT_TRUE(StessiDatiArchiviati(*primo, *stati[0]));
+    // A moment after the last change: as it is.
+    EXPECT_TRUE(StessiDatiArchiviati(
+        *a->ComEra(kInPreparazione, QDateTime::currentDateTime().addDays(1)), *ora));
+    a->EndTransaction(true);
+
+    // Deleted: rebuilt as it was when deleted. The moment is the server's, once its clock has
+    // passed the last save's rows.
+    const QDateTime prima =
+        QueryValue(db, "SELECT MAX(DATAORA) FROM ZELMMODELSTORICO").toDateTime();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QueryValue(db, "SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE").toDateTime() >
+                   prima;
+        },
+        5000));
+    a->StartTransaction();
+    a->Delete(*a->Load(kInPreparazione));
+    a->EndTransaction(true);
+    a->StartTransaction();
+    const auto eliminata = a->ComEra(kInPreparazione, prima);
+    ASSERT_NE(eliminata->Model(), nullptr);
+    EXPECT_EQ(eliminata->Model()->Forma(), "F-CINQUE");
+    EXPECT_TRUE(StessiDatiArchiviati(*eliminata, *ora));
+    a->EndTransaction(true);
 }
 
 ZELM_DB_MODES(ModelService);
