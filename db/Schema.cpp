@@ -270,9 +270,10 @@ QString VerificaArchivio(TIBDatabase& db) {
                              .arg(attuale));
     if (db.ViaServer())
         throw EZavoError(
-            QStringLiteral("L'archivio è alla versione %1, questo programma richiede la %2: "
-                           "l'amministratore lo aggiorni sul server con \"zelm-provision "
-                           "CARTELLA --server HOST/PORTA: --aggiorna\" (o \"site-server.sh\").")
+            QStringLiteral(
+                "L'archivio è alla versione %1, questo programma richiede la %2: "
+                "l'amministratore lo aggiorni sul server con \"zelm-provision "
+                "CARTELLA --server HOST/PORTA: --alias --aggiorna\" (o \"site-server.sh\").")
                 .arg(v)
                 .arg(attuale));
     // Embedded: this process holds the file (another program could not read it), so the copy is

@@ -252,7 +252,7 @@ TEST_P(Schema, NewerRefusedOlderServerNamesTheCommandOlderEmbeddedIsUpgraded) {
             EXPECT_EQ(e.Message(),
                       "L'archivio è alla versione 5, questo programma richiede la 6: "
                       "l'amministratore lo aggiorni sul server con \"zelm-provision CARTELLA "
-                      "--server HOST/PORTA: --aggiorna\" (o \"site-server.sh\").");
+                      "--server HOST/PORTA: --alias --aggiorna\" (o \"site-server.sh\").");
         }
         EXPECT_EQ(zelm::schema::VersioneDi(*db), 5);
         return;

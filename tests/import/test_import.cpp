@@ -772,7 +772,7 @@ TEST_P(ImportXlsCli, AnOlderServerArchiveIsRefusedNamingTheUpgrade) {
     EXPECT_EQ(run(&err), 2);
     EXPECT_TRUE(err.contains("L'archivio è alla versione 5, questo programma richiede la 6: "
                              "l'amministratore lo aggiorni sul server con \"zelm-provision "
-                             "CARTELLA --server HOST/PORTA: --aggiorna\""))
+                             "CARTELLA --server HOST/PORTA: --alias --aggiorna\""))
         << err.toStdString();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMMODEL WHERE NOMEFILE = 'vecchio.xls'").toInt(), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZELMLOGIMPXLS WHERE NOMEFILE = 'vecchio.xls'").toInt(),
