@@ -14,6 +14,7 @@
 #include "Schema.h"
 #include "Storico.h"
 
+#include "framework/db/DbHelpers.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
@@ -160,15 +161,11 @@ void Gruppi(QStringList& s, const QList<QStringList>& gruppi) {
 }
 
 /// Statements read from a database of the same shape as the one the script will run on.
-template <typename F> QList<QStringList> Leggi(const QString& path, F&& istruzioni) {
+QList<QStringList> Leggi(const QString& path, TIstruzioni istruzioni) {
     TIBDatabase db;
     db.SetDatabaseName(path);
     db.Open();
-    TIBTransaction tr(&db);
-    tr.StartTransaction();
-    const QList<QStringList> out = istruzioni(db, tr);
-    tr.Commit();
-    return out;
+    return LeggiIstruzioni(db, istruzioni);
 }
 
 /// The anchor's scripts: what the steps and the history's remaking run, as isql takes them.

@@ -7,36 +7,12 @@
 #include "framework/session/ZavoUser.h"
 
 namespace zelm::identificatori {
-namespace {
-
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QString Literal(const QString& s) {
-    return QLatin1Char('\'') + QString(s).replace('\'', QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-QStringList Nomi(TIBDatabase& db, TIBTransaction& tr, const QString& query,
-                 const QString& parametro = QString()) {
-    TIBSQL sql(&db, &tr);
-    sql.SetSQL(query);
-    if (!parametro.isNull())
-        sql.ParamByName("P").SetString(parametro);
-    sql.ExecQuery();
-    QStringList out;
-    for (; !sql.Eof(); sql.Next())
-        out << sql.Fields(0).AsString().trimmed();
-    return out;
-}
-
-} // namespace
 
 QStringList SequenzeServite(TIBDatabase& db, TIBTransaction& tr) {
-    return Nomi(db, tr,
-                QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE "
-                               "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$GENERATOR_NAME <> "
-                               "'ID_ZELMMODELSTORICO_COUNTER' ORDER BY 1"));
+    return PrimaColonna(db, tr,
+                        QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE "
+                                       "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$GENERATOR_NAME <> "
+                                       "'ID_ZELMMODELSTORICO_COUNTER' ORDER BY 1"));
 }
 
 QList<QStringList> IstruzioniIdentificatori(TIBDatabase& db, TIBTransaction& tr) {
@@ -56,7 +32,7 @@ QList<QStringList> IstruzioniIdentificatori(TIBDatabase& db, TIBTransaction& tr)
     QString altrimenti;
     for (const QString& s : sequenze) {
         l << QStringLiteral("    %1IF (SEQUENZA = %2) THEN ID = NEXT VALUE FOR %3;")
-                 .arg(altrimenti, Literal(s), Quoted(s));
+                 .arg(altrimenti, TestoSql(s), IdentificatoreSql(s));
         altrimenti = QStringLiteral("ELSE ");
     }
     l << QStringLiteral("    %1EXIT;").arg(altrimenti) << "    SUSPEND;"
@@ -66,21 +42,21 @@ QList<QStringList> IstruzioniIdentificatori(TIBDatabase& db, TIBTransaction& tr)
     QStringList diritti;
     for (const QString& s : sequenze)
         diritti << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO PROCEDURE %2")
-                       .arg(Quoted(s), kProceduraIdentificatori);
+                       .arg(IdentificatoreSql(s), kProceduraIdentificatori);
     return {{l.join(QLatin1Char('\n'))}, diritti};
 }
 
 QList<QStringList> IstruzioniUtenti(TIBDatabase& db, TIBTransaction& tr) {
     const QStringList colonne =
-        Nomi(db, tr,
-             QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
-                            "RDB$RELATION_NAME = 'UTENTI' ORDER BY RDB$FIELD_POSITION"));
+        PrimaColonna(db, tr,
+                     QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
+                                    "RDB$RELATION_NAME = 'UTENTI' ORDER BY RDB$FIELD_POSITION"));
     if (colonne.isEmpty())
         return {};
     QStringList vista;
     for (const QString& c : colonne)
         if (c != QLatin1String("PWDUTENTE"))
-            vista << Quoted(c);
+            vista << IdentificatoreSql(c);
     // The password is compared whole: trailing blanks count, as they do for the host.
     const QString controllo =
         QStringList{QStringLiteral("CREATE OR ALTER PROCEDURE %1 (CODICE INTEGER, "
@@ -104,16 +80,6 @@ QList<QStringList> IstruzioniUtenti(TIBDatabase& db, TIBTransaction& tr) {
             {QStringLiteral("GRANT SELECT ON UTENTI TO VIEW %1").arg(TZavoUser::kVistaUtenti),
              QStringLiteral("GRANT SELECT ON UTENTI TO PROCEDURE %1")
                  .arg(TZavoUser::kProceduraPassword)}};
-}
-
-void EseguiGruppi(TIBDatabase& db, const QList<QStringList>& gruppi) {
-    for (const QStringList& gruppo : gruppi) {
-        TIBTransaction tr(&db);
-        tr.StartTransaction();
-        for (const QString& istruzione : gruppo)
-            EseguiIstruzione(db, tr, istruzione);
-        tr.Commit();
-    }
 }
 
 } // namespace zelm::identificatori

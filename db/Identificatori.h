@@ -24,7 +24,4 @@ QList<QStringList> IstruzioniIdentificatori(TIBDatabase& db, TIBTransaction& tr)
 /// password check, with their rights; none where the database has no UTENTI.
 QList<QStringList> IstruzioniUtenti(TIBDatabase& db, TIBTransaction& tr);
 
-/// Runs groups of statements on `db`, each group in a transaction of its own.
-void EseguiGruppi(TIBDatabase& db, const QList<QStringList>& gruppi);
-
 } // namespace zelm::identificatori

@@ -40,16 +40,6 @@ struct TPasso {
     std::function<void(TIBDatabase&)> prima = nullptr;
 };
 
-/// The identifiers' procedure made (again) over the sequences the database has now, with its
-/// rights: its own statements, committed before the step's row.
-void Identificatori(TIBDatabase& db) {
-    TIBTransaction tr(&db);
-    tr.StartTransaction();
-    const QList<QStringList> gruppi = zelm::identificatori::IstruzioniIdentificatori(db, tr);
-    tr.Commit();
-    zelm::identificatori::EseguiGruppi(db, gruppi);
-}
-
 /// The statements of a bundled script, run in `tr`.
 void Script(TIBDatabase& db, TIBTransaction& tr, const QString& name) {
     for (const QString& statement : SplitSqlScript(BundledScript(name)))
@@ -124,7 +114,12 @@ const QList<TPasso>& PassiArchivio() {
              return aggiunte.isEmpty() ? QStringLiteral("già presenti") : QString();
          }},
         {6, "nuovi identificatori dalla procedura ZELM_NUOVI_ID, un passo alla volta",
-         [](TIBDatabase&, TIBTransaction&) { return QString(); }, Identificatori},
+         [](TIBDatabase&, TIBTransaction&) { return QString(); },
+         // The procedure made over the sequences the database has now, with its rights: its own
+         // statements, committed before the step's row.
+         [](TIBDatabase& db) {
+             RifaiDalCatalogo(db, zelm::identificatori::IstruzioniIdentificatori);
+         }},
     };
     return passi;
 }
@@ -141,12 +136,8 @@ const QList<TPasso>& PassiUtenti() {
          "identificatori dalla procedura ZELM_NUOVI_ID",
          [](TIBDatabase&, TIBTransaction&) { return QString(); },
          [](TIBDatabase& db) {
-             Identificatori(db);
-             TIBTransaction tr(&db);
-             tr.StartTransaction();
-             const QList<QStringList> gruppi = zelm::identificatori::IstruzioniUtenti(db, tr);
-             tr.Commit();
-             zelm::identificatori::EseguiGruppi(db, gruppi);
+             RifaiDalCatalogo(db, zelm::identificatori::IstruzioniIdentificatori);
+             RifaiDalCatalogo(db, zelm::identificatori::IstruzioniUtenti);
          }},
     };
     return passi;

@@ -17,11 +17,11 @@
 namespace zelm::sito {
 namespace {
 
+/// What the read-only role does to a table the operator writes.
+enum class TLettura { Niente, Scrive, Aggiunge };
 /// Tables a role may change besides reading. Every role reads every table; what is not listed
 /// here (the users, their profiles and parameters, the host suite's reference tables) only the
 /// administrator's role changes. A table missing from a database is skipped there.
-/// What the read-only role does to a table the operator writes.
-enum class TLettura { Niente, Scrive, Aggiunge };
 struct TScrittura {
     const char* tabella;
     TLettura lettura = TLettura::Niente; ///< its own layouts and placements; the window log
@@ -51,20 +51,6 @@ constexpr TScrittura kScritture[] = {
     // operator changes or deletes rows.
     {"SELBALOGFUNZ", TLettura::Aggiunge, "HANDLEFINESTRA"},
 };
-
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QStringList Names(TIBDatabase& db, TIBTransaction& tr, const QString& query) {
-    TIBSQL sql(&db, &tr);
-    sql.SetSQL(query);
-    sql.ExecQuery();
-    QStringList out;
-    for (; !sql.Eof(); sql.Next())
-        out << sql.Fields(0).AsString().trimmed();
-    return out;
-}
 
 /// A user name as Firebird keeps it unquoted: letters, digits, _ and $, at most 31.
 QString CheckedUser(const QString& utente) {
@@ -104,19 +90,19 @@ QString Nome(const QString& tipo) {
 
 QString Istruzione(const TDiritto& d, bool concedi, bool procedura, bool sequenza) {
     const QString diritto =
-        Nome(d.tipo) +
-        (d.colonna.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Quoted(d.colonna)));
+        Nome(d.tipo) + (d.colonna.isEmpty()
+                            ? QString()
+                            : QStringLiteral(" (%1)").arg(IdentificatoreSql(d.colonna)));
     const QString oggetto = (procedura  ? QStringLiteral("PROCEDURE ")
                              : sequenza ? QStringLiteral("SEQUENCE ")
                                         : QStringLiteral("TABLE ")) +
-                            Quoted(d.oggetto);
+                            IdentificatoreSql(d.oggetto);
     return concedi ? QStringLiteral("GRANT %1 ON %2 TO ROLE %3").arg(diritto, oggetto, d.ruolo)
                    : QStringLiteral("REVOKE %1 ON %2 FROM ROLE %3").arg(diritto, oggetto, d.ruolo);
 }
 } // namespace
 
 void ApplicaRuoli(const QString& connection) {
-    namespace id = zelm::identificatori;
     TIBDatabase db;
     db.SetDatabaseName(connection);
     db.Open();
@@ -125,7 +111,7 @@ void ApplicaRuoli(const QString& connection) {
         TIBTransaction tr(&db);
         tr.StartTransaction();
         const QStringList there =
-            Names(db, tr, QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES"));
+            PrimaColonna(db, tr, QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES"));
         for (const QString& ruolo : Ruoli())
             if (!there.contains(ruolo))
                 EseguiIstruzione(db, tr, QStringLiteral("CREATE ROLE ") + ruolo);
@@ -133,24 +119,17 @@ void ApplicaRuoli(const QString& connection) {
     }
     // The identifiers' procedure follows the sequences the database has now (the host suite may
     // have added one since the last upgrade).
-    {
-        TIBTransaction tr(&db);
-        tr.StartTransaction();
-        const QList<QStringList> gruppi = id::IstruzioniIdentificatori(db, tr);
-        const bool presente = db.HaProcedura(kProceduraIdentificatori);
-        tr.Commit();
-        if (presente)
-            id::EseguiGruppi(db, gruppi);
-    }
+    if (db.HaProcedura(kProceduraIdentificatori))
+        RifaiDalCatalogo(db, zelm::identificatori::IstruzioniIdentificatori);
     TIBTransaction tr(&db);
     tr.StartTransaction();
     const QStringList tables =
-        Names(db, tr,
-              QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
-                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+        PrimaColonna(db, tr,
+                     QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
     const QSet<QString> present(tables.begin(), tables.end());
     const QStringList procedures =
-        Names(db, tr, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES"));
+        PrimaColonna(db, tr, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES"));
     // The users' passwords: where the view and the check are there, the workstations' roles
     // read the users through them and never UTENTI itself.
     const bool vistaUtenti = present.contains(TZavoUser::kVistaUtenti) &&
@@ -239,7 +218,7 @@ void AssegnaRuolo(const QString& connection, const QString& ruolo, const QString
     held.ExecQuery();
     QStringList revokes;
     for (; !held.Eof(); held.Next()) {
-        const QString object = Quoted(held.Fields(0).AsString());
+        const QString object = IdentificatoreSql(held.Fields(0).AsString());
         revokes << (held.Fields(1).AsInteger() == 14
                         ? QStringLiteral("REVOKE USAGE ON SEQUENCE %1 FROM USER %2")
                         : QStringLiteral("REVOKE ALL ON TABLE %1 FROM USER %2"))
@@ -258,10 +237,10 @@ QStringList Ditte(const QString& userConnection) {
     db.Open();
     TIBTransaction tr(&db);
     tr.StartTransaction();
-    return Names(db, tr,
-                 QStringLiteral("SELECT DISTINCT INTESTAZIONE FROM TABTREBON "
-                                "WHERE PARAMETRO = 'Archivio' AND INTESTAZIONE IS NOT NULL "
-                                "ORDER BY 1"));
+    return PrimaColonna(db, tr,
+                        QStringLiteral("SELECT DISTINCT INTESTAZIONE FROM TABTREBON "
+                                       "WHERE PARAMETRO = 'Archivio' AND INTESTAZIONE IS NOT NULL "
+                                       "ORDER BY 1"));
 }
 
 int PuntaArchivio(const QString& userConnection, const QString& valore, const QStringList& ditte) {

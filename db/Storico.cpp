@@ -14,12 +14,8 @@
 namespace {
 using namespace zelm::storico;
 
-QString Literal(const QString& s) {
-    return QLatin1Char('\'') + QString(s).replace('\'', QStringLiteral("''")) + QLatin1Char('\'');
-}
-
 QString Contesto(const QString& var) {
-    return QStringLiteral("RDB$GET_CONTEXT('USER_TRANSACTION', %1)").arg(Literal(var));
+    return QStringLiteral("RDB$GET_CONTEXT('USER_TRANSACTION', %1)").arg(TestoSql(var));
 }
 
 /// One row of the history, with who and why from the transaction's context. Who and where are
@@ -73,8 +69,8 @@ QString TriggerSql(const TOggetto& o, const QList<TColonnaStorico>& colonne) {
     const auto scrivi = [&](const QString& campo, const QString& prima, const QString& dopo,
                             const QString& tipo) {
         return QStringLiteral("EXECUTE PROCEDURE %1 (:IDS, :IDM, :IDV, %2, :IDO, %3, %4, %5, %6);")
-            .arg(kProcedura, Literal(QString::fromLatin1(o.oggetto)), campo, prima, dopo,
-                 Literal(tipo));
+            .arg(kProcedura, TestoSql(QString::fromLatin1(o.oggetto)), campo, prima, dopo,
+                 TestoSql(tipo));
     };
     QStringList l{
         QStringLiteral("CREATE OR ALTER TRIGGER %1%2 FOR %2 ACTIVE").arg(kPrefissoTrigger, tabella),
@@ -103,14 +99,14 @@ QString TriggerSql(const TOggetto& o, const QList<TColonnaStorico>& colonne) {
                                        "THEN")
                       : QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN"))
                  .arg(c.nome)
-          << "      " + scrivi(Literal(c.nome), valore("OLD." + c.nome, c),
+          << "      " + scrivi(TestoSql(c.nome), valore("OLD." + c.nome, c),
                                valore("NEW." + c.nome, c), kModifica);
     l << "  END"
       << "  ELSE"
       << "  BEGIN";
     for (const TColonnaStorico& c : colonne)
         l << QStringLiteral("    IF (OLD.%1 IS NOT NULL) THEN").arg(c.nome)
-          << "      " + scrivi(Literal(c.nome), valore("OLD." + c.nome, c), "NULL", kEliminazione);
+          << "      " + scrivi(TestoSql(c.nome), valore("OLD." + c.nome, c), "NULL", kEliminazione);
     l << "  END"
       << "END";
     return l.join('\n');
@@ -150,16 +146,7 @@ void RicreaTriggerStorico(const QString& connection) {
     TIBDatabase db;
     db.SetDatabaseName(connection);
     db.Open();
-    TIBTransaction tr(&db);
-    tr.StartTransaction();
-    const QList<QStringList> gruppi = IstruzioniStorico(db, tr);
-    tr.Commit();
-    for (const QStringList& gruppo : gruppi) {
-        tr.StartTransaction();
-        for (const QString& istruzione : gruppo)
-            EseguiIstruzione(db, tr, istruzione);
-        tr.Commit();
-    }
+    RifaiDalCatalogo(db, IstruzioniStorico);
 }
 
 bool SospendiStorico(const QString& connection) {

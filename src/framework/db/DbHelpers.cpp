@@ -26,25 +26,24 @@ QList<int> GeneratorNextValues(TIBDatabase& database, const QString& generator, 
     QList<int> out;
     if (count <= 0)
         return out;
-    auto tr = CreaTransazione(database, TTipoTransazione::Snapshot, false);
-    TIBSQL sql(&database, tr.get());
-    const bool procedura = database.HaProcedura(kProceduraIdentificatori);
-    if (procedura)
-        sql.SetSQL(
-            QStringLiteral("SELECT ID FROM %1(:SEQUENZA, :QUANTI)").arg(kProceduraIdentificatori));
-    else
-        sql.SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(nome).arg(count));
     // The transaction rolls back when `tr` goes out of scope, also after a failure: sequences
     // are outside transactions, what was drawn stays drawn.
-    tr->StartTransaction();
-    if (!procedura) {
+    auto tr = CreaTransazione(database, TTipoTransazione::Snapshot, false);
+    TIBSQL sql(&database, tr.get());
+    if (!database.HaProcedura(kProceduraIdentificatori)) {
+        // One draw of the whole block: consecutive values.
+        sql.SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(nome).arg(count));
+        tr->StartTransaction();
         sql.ExecQuery();
         const qint64 last = sql.Fields(0).AsInt64();
         for (qint64 v = last - count + 1; v <= last; ++v)
             out << static_cast<int>(v);
-        sql.Close();
+        return out;
     }
-    while (procedura && out.size() < count) {
+    sql.SetSQL(
+        QStringLiteral("SELECT ID FROM %1(:SEQUENZA, :QUANTI)").arg(kProceduraIdentificatori));
+    tr->StartTransaction();
+    while (out.size() < count) {
         const int quanti =
             std::min<int>(count - static_cast<int>(out.size()), kIdentificatoriPerChiamata);
         sql.ParamByName("SEQUENZA").SetString(nome);
@@ -61,7 +60,6 @@ QList<int> GeneratorNextValues(TIBDatabase& database, const QString& generator, 
                                      .arg(nome, kProceduraIdentificatori),
                                  {});
     }
-    tr->Rollback();
     return out;
 }
 
@@ -104,7 +102,7 @@ void EseguiIstruzione(TIBDatabase& database, TIBTransaction& tr, const QString& 
 QStringList TabelleEsistenti(TIBSQL& sql, const QStringList& tables) {
     QStringList quoted;
     for (const QString& t : tables)
-        quoted << '\'' + QString(t).replace('\'', QStringLiteral("''")) + '\'';
+        quoted << TestoSql(t);
     sql.ParamCheck = false;
     sql.SetSQL(
         QStringList{"select RDB$RELATION_NAME from RDB$RELATIONS",
@@ -114,4 +112,46 @@ QStringList TabelleEsistenti(TIBSQL& sql, const QStringList& tables) {
         found << sql.Fields(0).AsString().trimmed();
     sql.Close();
     return found;
+}
+
+QString IdentificatoreSql(const QString& nome) {
+    return QLatin1Char('"') + QString(nome).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString TestoSql(const QString& testo) {
+    return QLatin1Char('\'') + QString(testo).replace('\'', QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+QStringList PrimaColonna(TIBDatabase& database, TIBTransaction& tr, const QString& query) {
+    TIBSQL sql(&database, &tr);
+    sql.ParamCheck = false;
+    sql.SetSQL(query);
+    sql.ExecQuery();
+    QStringList out;
+    for (; !sql.Eof(); sql.Next())
+        out << sql.Fields(0).AsString().trimmed();
+    return out;
+}
+
+QList<QStringList> LeggiIstruzioni(TIBDatabase& database, TIstruzioni istruzioni) {
+    TIBTransaction tr(&database);
+    tr.StartTransaction();
+    QList<QStringList> gruppi = istruzioni(database, tr);
+    tr.Commit();
+    return gruppi;
+}
+
+void EseguiGruppi(TIBDatabase& database, const QList<QStringList>& gruppi) {
+    for (const QStringList& gruppo : gruppi) {
+        TIBTransaction tr(&database);
+        tr.StartTransaction();
+        for (const QString& istruzione : gruppo)
+            EseguiIstruzione(database, tr, istruzione);
+        tr.Commit();
+    }
+}
+
+void RifaiDalCatalogo(TIBDatabase& database, TIstruzioni istruzioni) {
+    EseguiGruppi(database, LeggiIstruzioni(database, istruzioni));
 }

@@ -35,3 +35,20 @@ bool CreaTabellaSeManca(TIBSQL& sql, const QString& table, const QStringList& cr
 void EseguiIstruzione(TIBDatabase& database, TIBTransaction& tr, const QString& statement);
 /// Of `tables`, those RDB$RELATIONS lists, read in one statement.
 QStringList TabelleEsistenti(TIBSQL& sql, const QStringList& tables);
+
+/// A name as a quoted identifier ("NAME", quotes doubled): for names read from the catalogue.
+QString IdentificatoreSql(const QString& nome);
+/// A text as a quoted literal ('text', quotes doubled).
+QString TestoSql(const QString& testo);
+/// The first column of every row of `query` (no parameters), blanks trimmed.
+QStringList PrimaColonna(TIBDatabase& database, TIBTransaction& tr, const QString& query);
+
+/// Statements made from what a database holds now (its catalogue), in groups that are committed
+/// one by one (a DDL group before the grants that name its objects).
+using TIstruzioni = QList<QStringList> (*)(TIBDatabase&, TIBTransaction&);
+/// The statements `istruzioni` makes, read in a transaction of their own.
+QList<QStringList> LeggiIstruzioni(TIBDatabase& database, TIstruzioni istruzioni);
+/// Runs `gruppi`, each group in a transaction of its own.
+void EseguiGruppi(TIBDatabase& database, const QList<QStringList>& gruppi);
+/// The statements `istruzioni` makes, read, then run.
+void RifaiDalCatalogo(TIBDatabase& database, TIstruzioni istruzioni);
