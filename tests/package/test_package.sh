@@ -4,6 +4,8 @@
 # hardening and its declared dependencies against what the binaries link; and the programs run
 # from a root it was extracted into (nothing reached through the build tree).
 set -euo pipefail
+# A command that stops the check without a message of its own still says where.
+trap 'echo "test_package: la riga $LINENO non è riuscita: $BASH_COMMAND" >&2' ERR
 build="$1"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d /tmp/zelm-pkg.XXXXXX)
