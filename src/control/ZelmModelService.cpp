@@ -580,6 +580,15 @@ int TZelmModelService::IdDaQrText(int idModel, int idVariante) {
     return DataAccessManager().ZelmModelDataAccess().CommittedId(idModel, idVariante);
 }
 
+int TZelmModelService::IdDaConfrontare(int idModel, int idVariante) {
+    IBDatabase().Ripristina();
+    TZelmModelDataAccess& acc = DataAccessManager().ZelmModelDataAccess();
+    if (idVariante != 0)
+        return acc.CommittedId(idModel, 0);
+    const int ultima = acc.CommittedMaxVariante(idModel);
+    return ultima > 0 ? acc.CommittedId(idModel, ultima) : 0;
+}
+
 void TZelmModelService::LoadTaglieOperative(const QString& codice, TTaglieOperativeDataList& to) {
     DataAccessManager().TaglieOperativeDataAccess().Load(codice, to);
 }

@@ -52,6 +52,9 @@ public:
     std::unique_ptr<TZelmModelSetContext<K>> BuildSetContext(const TZelmModelContext& from);
     /// The sheet of a scanned code's model and variant, 0 when there is none (a read of its own).
     int IdDaQrText(int idModel, int idVariante);
+    /// The sheet a comparison starts from for model `idModel` variant `idVariante`: the model's
+    /// variant 0, or for variant 0 its latest variant; 0 when the model has no other.
+    int IdDaConfrontare(int idModel, int idVariante);
     void LoadTaglieOperative(const QString& codice, TTaglieOperativeDataList& to);
     bool LoadCliente(const QString& codice, TClientiData& to);
     /// A customer for the search page's filter, in a read of its own (nothing of a command is

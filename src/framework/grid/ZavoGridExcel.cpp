@@ -69,7 +69,7 @@ QString TZavoGridExcel::Resoconto(int righe) const {
 }
 
 bool TZavoGridExcel::Esegui(int* righe) {
-    if (!Database)
+    if (!Database && !Righe)
         throw EZavoError(QStringLiteral("Nessun archivio per l'esportazione"));
     Fogli = 0;
     CelleTagliate.clear();
@@ -131,87 +131,99 @@ bool TZavoGridExcel::Esegui(int* righe) {
     };
     nuovoFoglio();
 
-    auto tr = CreaTransazione(*Database, TTipoTransazione::ReadCommitted);
-    TIBSQL sql(Database, tr.get());
-    sql.ParamCheck = false;
-    sql.SetSQL(SQL);
     int n = 0;
     const int perFoglio = std::max(1, std::min(RighePerFoglio, 1048575));
-    try {
-        sql.ExecQuery();
-        std::vector<int> index;
-        for (const TColonnaExcel& c : Colonne)
-            index.push_back(sql.FieldIndex(c.campo));
-        for (; !sql.Eof(); sql.Next()) {
-            if (n > 0 && n % perFoglio == 0)
-                nuovoFoglio();
-            const auto row = static_cast<lxw_row_t>(n % perFoglio + 1);
-            for (size_t c = 0; c < index.size(); ++c) {
-                if (index[c] < 0)
-                    continue;
-                const TSqlField& f = sql.Fields(index[c]);
-                if (f.IsNull())
-                    continue;
-                const auto col = static_cast<lxw_col_t>(c);
-                const QVariant v = f.AsVariant();
-                const auto testo = [&](const QString& text) {
-                    QString cell = text;
-                    if (cell.size() > kMaxTesto) { // only then can it hold more characters
-                        const QList<uint> chars = cell.toUcs4();
-                        if (chars.size() > kMaxTesto) {
-                            cell = QString::fromUcs4(chars.constData(), kMaxTesto);
-                            CelleTagliate << QStringLiteral("riga %1, colonna \"%2\"")
-                                                 .arg(n + 1)
-                                                 .arg(Colonne[c].titolo);
-                        }
-                    }
-                    scrittura(
-                        worksheet_write_string(ws, row, col, cell.toUtf8().constData(), nullptr));
-                };
-                switch (v.typeId()) {
-                case QMetaType::QDate: {
-                    const QDate d = v.toDate();
-                    if (d.year() < 1900) { // before Excel's first day: kept as the text shown
-                        testo(d.toString(QStringLiteral("dd/MM/yyyy")));
-                        break;
-                    }
-                    lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-                    scrittura(worksheet_write_datetime(ws, row, col, &dt, date));
-                    break;
-                }
-                case QMetaType::QDateTime: {
-                    const QDateTime t = v.toDateTime();
-                    if (t.date().year() < 1900) {
-                        testo(t.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-                        break;
-                    }
-                    lxw_datetime dt{
-                        t.date().year(),   t.date().month(),
-                        t.date().day(),    t.time().hour(),
-                        t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
-                    scrittura(worksheet_write_datetime(ws, row, col, &dt, dateTime));
-                    break;
-                }
-                case QMetaType::Bool:
-                    testo(v.toBool() ? QStringLiteral("Sì") : QStringLiteral("No"));
-                    break;
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::Short:
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    scrittura(worksheet_write_number(ws, row, col, v.toDouble(), nullptr));
-                    break;
-                default:
-                    testo(v.toString());
+    const auto scriviCella = [&](lxw_row_t row, size_t c, const QVariant& v) {
+        const auto col = static_cast<lxw_col_t>(c);
+        const auto testo = [&](const QString& text) {
+            QString cell = text;
+            if (cell.size() > kMaxTesto) { // only then can it hold more characters
+                const QList<uint> chars = cell.toUcs4();
+                if (chars.size() > kMaxTesto) {
+                    cell = QString::fromUcs4(chars.constData(), kMaxTesto);
+                    CelleTagliate << QStringLiteral("riga %1, colonna \"%2\"")
+                                         .arg(n + 1)
+                                         .arg(Colonne[c].titolo);
                 }
             }
-            ++n;
-            if (n % 1000 == 0 && Progresso && !Progresso(n))
-                return false; // the temporary file goes at once, with the workbook
+            scrittura(worksheet_write_string(ws, row, col, cell.toUtf8().constData(), nullptr));
+        };
+        switch (v.typeId()) {
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            if (d.year() < 1900) { // before Excel's first day: kept as the text shown
+                testo(d.toString(QStringLiteral("dd/MM/yyyy")));
+                break;
+            }
+            lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+            scrittura(worksheet_write_datetime(ws, row, col, &dt, date));
+            break;
         }
-    } catch (const EDatabaseError& e) {
-        throw EZavoError(QStringLiteral("Esportazione non riuscita: ") + e.Descrizione());
+        case QMetaType::QDateTime: {
+            const QDateTime t = v.toDateTime();
+            if (t.date().year() < 1900) {
+                testo(t.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+                break;
+            }
+            lxw_datetime dt{t.date().year(),   t.date().month(),
+                            t.date().day(),    t.time().hour(),
+                            t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
+            scrittura(worksheet_write_datetime(ws, row, col, &dt, dateTime));
+            break;
+        }
+        case QMetaType::Bool:
+            testo(v.toBool() ? QStringLiteral("Sì") : QStringLiteral("No"));
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            scrittura(worksheet_write_number(ws, row, col, v.toDouble(), nullptr));
+            break;
+        default:
+            testo(v.toString());
+        }
+    };
+    // A row's cells (`valore(c)`: the value of column c, invalid where it is NULL); false when
+    // the user stopped the export.
+    const auto scriviRiga = [&](const std::function<QVariant(size_t)>& valore) {
+        if (n > 0 && n % perFoglio == 0)
+            nuovoFoglio();
+        const auto row = static_cast<lxw_row_t>(n % perFoglio + 1);
+        for (size_t c = 0; c < Colonne.size(); ++c)
+            if (const QVariant v = valore(c); v.isValid() && !v.isNull())
+                scriviCella(row, c, v);
+        ++n;
+        return !(n % 1000 == 0 && Progresso && !Progresso(n));
+    };
+    if (Righe) {
+        for (const QVariantList& riga : *Righe)
+            if (!scriviRiga([&](size_t c) {
+                    return c < static_cast<size_t>(riga.size()) ? riga[static_cast<qsizetype>(c)]
+                                                                : QVariant();
+                }))
+                return false; // the temporary file goes at once, with the workbook
+    } else {
+        auto tr = CreaTransazione(*Database, TTipoTransazione::ReadCommitted);
+        TIBSQL sql(Database, tr.get());
+        sql.ParamCheck = false;
+        sql.SetSQL(SQL);
+        try {
+            sql.ExecQuery();
+            std::vector<int> index;
+            for (const TColonnaExcel& c : Colonne)
+                index.push_back(sql.FieldIndex(c.campo));
+            for (; !sql.Eof(); sql.Next())
+                if (!scriviRiga([&](size_t c) {
+                        return index[c] < 0 || sql.Fields(index[c]).IsNull()
+                                   ? QVariant()
+                                   : sql.Fields(index[c]).AsVariant();
+                    }))
+                    return false;
+        } catch (const EDatabaseError& e) {
+            throw EZavoError(QStringLiteral("Esportazione non riuscita: ") + e.Descrizione());
+        }
     }
     closed = true;
     if (workbook_close(wb) != LXW_NO_ERROR)

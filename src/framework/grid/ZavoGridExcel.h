@@ -1,12 +1,16 @@
-// Any list to Excel: every row of the list's query in force (its search included), the visible
-// columns in their order with their titles and widths, written directly as .xlsx in
-// libxlsxwriter's constant-memory mode. A cancel or a failure leaves no file behind.
+// Any list to Excel: every row of the list's query in force (its search included), or the rows a
+// window holds, the visible columns in their order with their titles and widths, written
+// directly as .xlsx in libxlsxwriter's constant-memory mode. A cancel or a failure leaves no file
+// behind.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TIBDatabase;
@@ -21,6 +25,8 @@ class TZavoGridExcel {
 public:
     TIBDatabase* Database = nullptr;
     QString SQL;
+    /// Rows a window holds, in place of the query: a value per column, in the columns' order.
+    std::optional<QList<QVariantList>> Righe;
     std::vector<TColonnaExcel> Colonne;
     QString FileName;
     /// Called every so many rows with the rows written; false stops the export (nothing kept).

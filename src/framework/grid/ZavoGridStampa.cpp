@@ -430,6 +430,12 @@ void TZavoGridStampa::Anteprima(QWidget* parent) {
     const std::vector<TColonnaStampa> colonne = Colonne();
     std::vector<bool> numeriche;
     const QList<QStringList> rows = Righe(colonne, &numeriche);
+    Anteprima(parent, colonne, rows, numeriche);
+}
+
+void TZavoGridStampa::Anteprima(QWidget* parent, const std::vector<TColonnaStampa>& colonne,
+                                const QList<QStringList>& rows,
+                                const std::vector<bool>& numeriche) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Anteprima - %1").arg(Tabella));

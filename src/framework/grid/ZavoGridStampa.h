@@ -86,6 +86,9 @@ public:
     QImage Pagina(int page, const std::vector<TColonnaStampa>& colonne, int dpi) const;
     /// Shows our print preview (print or PDF from there).
     void Anteprima(QWidget* parent);
+    /// The same over rows already read (a list a window holds).
+    void Anteprima(QWidget* parent, const std::vector<TColonnaStampa>& colonne,
+                   const QList<QStringList>& rows, const std::vector<bool>& numeriche = {});
 
 private:
     /// The rows of one page and the height (mm) of each.

@@ -27,6 +27,8 @@ enum TZelmModelCommand {
     cmdChiudi = 11,
     cmdSchedeEliminate = 12,
     cmdCalendario = 13,
+    cmdConfronta = 14,
+    cmdComEra = 15,
 };
 
 class TFrameZelmModelCustom : public QWidget {

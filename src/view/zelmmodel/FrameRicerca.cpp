@@ -39,6 +39,9 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     ButtonModifica = ToolButton(tools, "ButtonModifica", "M&odifica", "Modifica scheda", 7);
     ButtonSospendi = ToolButton(tools, "ButtonSospendi", "&Sospendi", "Sospendi scheda", 19);
     ButtonMostra = ToolButton(tools, "ButtonMostra", "&Mostra", "Mostra scheda", 5);
+    ButtonConfronta =
+        ToolButton(tools, "ButtonConfronta", "Con&fronta",
+                   "La scheda della riga accanto a un'altra, le differenze segnate", 9);
     ButtonCalendario =
         ToolButton(tools, "ButtonCalendario", "C&alendario",
                    "Le tappe delle schede dell'elenco nel tempo: prototipo, campione, sfilata, "
@@ -53,7 +56,7 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     toolsLayout->setContentsMargins(1, 1, 1, 1);
     toolsLayout->setSpacing(0);
     for (QPushButton* b : {ButtonNuovo, ButtonDuplica, ButtonElimina, ButtonModifica,
-                           ButtonSospendi, ButtonMostra, ButtonCalendario})
+                           ButtonSospendi, ButtonMostra, ButtonConfronta, ButtonCalendario})
         toolsLayout->addWidget(b);
     toolsLayout->addSpacing(8);
     toolsLayout->addWidget(ButtonEliminate);
@@ -177,6 +180,7 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
         {ButtonModifica, {cmdModifica, true}},
         {ButtonSospendi, {cmdSospendi, true}},
         {ButtonMostra, {cmdMostra, true}},
+        {ButtonConfronta, {cmdConfronta, true}},
         {ButtonCalendario, {cmdCalendario, false}},
         {ButtonEliminate, {cmdSchedeEliminate, false}},
         {ButtonEsci, {cmdChiudi, false}}};

@@ -111,12 +111,18 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     ActionExportXls = ToolButton(tools, "ActionExportXls", "&Export", "Esporta file Excel", 4);
     ActionStorico = ToolButton(tools, "ActionStorico", "S&torico",
                                "Chi ha cambiato la scheda, che cosa e quando", 9);
+    ActionConfronta = ToolButton(tools, "ActionConfronta", "Con&fronta",
+                                 "Questa scheda accanto a un'altra, le differenze segnate", 9);
+    ActionComEra = ToolButton(tools, "ActionComEra", "Com'era &il…",
+                              "Questa scheda ora e com'era in una data e ora scelte", 9);
+    ActionComEra->setFixedWidth(104);
     ActionChiudi = ToolButton(tools, "ActionChiudi", "C&hiudi", "Chiudi scheda", 1);
     auto* toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(1, 1, 1, 1);
     toolsLayout->setSpacing(0);
-    for (QPushButton* b : {ActionModifica, ActionSalva, ActionAnnulla, ActionRilasciaC,
-                           ActionRilasciaP, ActionExportXls, ActionStorico, ActionChiudi})
+    for (QPushButton* b :
+         {ActionModifica, ActionSalva, ActionAnnulla, ActionRilasciaC, ActionRilasciaP,
+          ActionExportXls, ActionStorico, ActionConfronta, ActionComEra, ActionChiudi})
         toolsLayout->addWidget(b);
     toolsLayout->addStretch();
 
@@ -385,6 +391,7 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
         {ActionModifica, cmdModifica},   {ActionSalva, cmdSalva},
         {ActionAnnulla, cmdAnnulla},     {ActionRilasciaC, cmdRilasciaC},
         {ActionRilasciaP, cmdRilasciaP}, {ActionExportXls, cmdExportXls},
+        {ActionConfronta, cmdConfronta}, {ActionComEra, cmdComEra},
         {ActionChiudi, cmdChiudi}};
     for (const auto& [button, command] : commands)
         connect(button, &QPushButton::clicked, this, Guarded([this, c = command] { Command(c); }));
@@ -453,6 +460,14 @@ void TFrameZelmModelScheda::SetService(TZelmModelService* service) {
     for (TFrameZelmModelCustom* panel : std::initializer_list<TFrameZelmModelCustom*>{
              FrameDett, FrameOpz, FramePrefComp, FrameSto})
         panel->SetService(service);
+}
+
+void TFrameZelmModelScheda::SetStoricoAssente(const QString& motivo) {
+    ActionComEra->setEnabled(motivo.isEmpty());
+    ActionComEra->setToolTip(motivo.isEmpty()
+                                 ? QStringLiteral("Questa scheda ora e com'era in una data e ora "
+                                                  "scelte")
+                                 : QStringLiteral("Non disponibile: ") + motivo);
 }
 
 void TFrameZelmModelScheda::SetReadOnly(bool readOnly) {

@@ -28,6 +28,8 @@ public:
 
     void SetSession(TSession* session) override;
     void SetService(TZelmModelService* service) override;
+    /// Without the history "Com'era il…" is off, `motivo` (why) in its tooltip; empty: on.
+    void SetStoricoAssente(const QString& motivo);
     void SetReadOnly(bool readOnly) override;
     /// The keyboard starts on the card's first field that takes input (a read-only card: its
     /// first list), so a user who just opened it can type or Tab on at once.
@@ -59,7 +61,8 @@ public:
     static QString MotivoApertura(const QString& path);
 
     QPushButton *ActionModifica, *ActionSalva, *ActionAnnulla, *ActionRilasciaC, *ActionRilasciaP,
-        *ActionExportXls, *ActionStorico, *ActionChiudi, *ActionOrvoPhoto;
+        *ActionExportXls, *ActionStorico, *ActionConfronta, *ActionComEra, *ActionChiudi,
+        *ActionOrvoPhoto;
     QToolButton *ActionWriteFile, *ActionRicercaCliente;
     QLabel *LabelId, *LabelIdModel, *LabelIdVariante, *LabelDataVariante, *LabelFile,
         *LabelCodiceCliente, *ImageQrCode;

@@ -1,6 +1,7 @@
 #include "ZelmModelForm.h"
 
 #include "CalendarioForm.h"
+#include "ConfrontoForm.h"
 #include "SchedeEliminateForm.h"
 #include "framework/ui/ModalDialog.h"
 
@@ -10,12 +11,15 @@
 
 #include "control/ExportExcelScheda.h"
 #include "control/ZelmModelService.h"
+#include "framework/core/DataBreve.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/ScopeExit.h"
 #include "framework/core/SlotGuard.h"
+#include "framework/core/ZavoError.h"
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
 #include "framework/grid/ZavoQuery.h"
+#include "framework/session/Ricerche.h"
 #include "framework/session/Session.h"
 #include "framework/session/ZavoUser.h"
 #include "framework/ui/FrameDlg.h"
@@ -159,6 +163,13 @@ bool TFormZelmModel::VerificaDaCapo(const std::function<bool()>& work) {
 
 void TFormZelmModel::Apri(const TZelmModelContext& context, bool readOnly) {
     Scheda()->SetContext(context);
+    QString senzaStorico;
+    try {
+        fService->RichiediStorico();
+    } catch (const EZavoError& e) {
+        senzaStorico = e.Message();
+    }
+    Scheda()->SetStoricoAssente(senzaStorico);
     Scheda()->SetReadOnly(readOnly);
     MostraPagina(1);
 }
@@ -230,6 +241,12 @@ void TFormZelmModel::Esegui(TZelmModelCommand command) {
         break;
     case cmdCalendario:
         ApriCalendario();
+        break;
+    case cmdConfronta:
+        Confronta();
+        break;
+    case cmdComEra:
+        ComEra();
         break;
     }
 }
@@ -358,6 +375,138 @@ void TFormZelmModel::MostraDaCalendario(int id) {
     }
     activateWindow();
     MostraScheda(id);
+}
+
+namespace {
+/// A side's name in a comparison.
+QString NomeScheda(const TZelmModelContext& c) {
+    const TZelmModelData* m = c.Model();
+    if (!m)
+        return QStringLiteral("Scheda");
+    QString nome = QStringLiteral("Scheda %1 (modello %2 var. %3)")
+                       .arg(m->Id())
+                       .arg(m->IdModel())
+                       .arg(m->IdVariante());
+    if (!m->Codice().isEmpty())
+        nome += QLatin1Char(' ') + m->Codice();
+    return nome;
+}
+
+/// "14:30", "14.30", "14" or nothing (the day's end); an invalid time for any other text.
+QTime OraDigitata(const QString& testo, bool* valida) {
+    const QString t = testo.trimmed();
+    *valida = true;
+    if (t.isEmpty())
+        return QTime(23, 59, 59, 999);
+    for (const char* formato : {"H:mm", "H.mm", "H", "H:mm:ss"})
+        if (const QTime ora = QTime::fromString(t, QLatin1String(formato)); ora.isValid())
+            return ora;
+    *valida = false;
+    return {};
+}
+} // namespace
+
+bool TFormZelmModel::LetturaConfronto(const std::function<bool()>& work) {
+    if (PaginaCorrente() == 1 && !Scheda()->ReadOnly())
+        return Verifica([&] {
+            fService->StartTransaction();
+            return work();
+        });
+    return VerificaDaCapo(work);
+}
+
+void TFormZelmModel::Confronta() {
+    std::unique_ptr<TZelmModelContext> sinistra, destra;
+    const bool daScheda = PaginaCorrente() == 1;
+    const int id = IdCorrente();
+    if (!LetturaConfronto([&] {
+            sinistra = daScheda ? Scheda()->GetContext() : fService->Load(id);
+            const TZelmModelData* m = sinistra->Model();
+            if (!m)
+                return false;
+            int altra = fService->IdDaConfrontare(m->IdModel(), m->IdVariante());
+            if (!FSession->Ricerche()->FindZelmModel(altra) || altra == 0)
+                return false;
+            destra = fService->Load(altra);
+            return true;
+        }))
+        return;
+    TDatiConfronto dati;
+    dati.sinistra = NomeScheda(*sinistra);
+    dati.destra = NomeScheda(*destra);
+    dati.idSinistra = sinistra->Model()->Id();
+    dati.idDestra = destra->Model()->Id();
+    if (daScheda && !Scheda()->ReadOnly())
+        dati.avviso = QStringLiteral("A sinistra la scheda come è sulla maschera, modifiche non "
+                                     "ancora salvate comprese");
+    dati.righe = zelm::confronto::Confronta(*sinistra, *destra);
+    ApriConfronto(std::move(dati));
+}
+
+void TFormZelmModel::ComEra() {
+    if (PaginaCorrente() != 1)
+        return;
+    const int id = Scheda()->FieldsCache()->Id();
+    QDate giorno = QDate::currentDate();
+    if (!Dialogs().InputDate(QStringLiteral("Com'era il…"), giorno) || !giorno.isValid())
+        return;
+    QString testo;
+    if (!Dialogs().InputText(QStringLiteral("Com'era il %1").arg(TestoDataBreve(giorno)),
+                             QStringLiteral("Ora (ad esempio 14:30; vuota: a fine giornata)"),
+                             testo))
+        return;
+    bool valida = false;
+    const QTime ora = OraDigitata(testo, &valida);
+    if (!valida) {
+        Dialogs().Warning(
+            QStringLiteral("Ora non valida: \"%1\" (scrivere ad esempio 14:30)").arg(testo));
+        return;
+    }
+    const QDateTime momento(giorno, ora);
+    std::unique_ptr<TZelmModelContext> prima, adesso;
+    QDateTime inizio;
+    if (!LetturaConfronto([&] {
+            prima = fService->ComEra(id, momento, &inizio);
+            adesso = Scheda()->GetContext();
+            return true;
+        }))
+        return;
+    const QString quando =
+        testo.trimmed().isEmpty()
+            ? TestoDataBreve(giorno)
+            : TestoDataBreve(giorno) + momento.toString(QStringLiteral(" hh:mm"));
+    TDatiConfronto dati;
+    dati.sinistra = QStringLiteral("Scheda %1 com'era il %2").arg(id).arg(quando);
+    dati.destra = QStringLiteral("Scheda %1 ora").arg(id);
+    dati.idSinistra = dati.idDestra = id;
+    if (momento < inizio)
+        dati.avviso =
+            QStringLiteral("La storia di questa scheda inizia il %1: a sinistra la "
+                           "scheda com'era allora")
+                .arg(TestoDataBreve(inizio.date()) + inizio.toString(QStringLiteral(" hh:mm")));
+    else if (!Scheda()->ReadOnly())
+        dati.avviso = QStringLiteral("A destra la scheda come è sulla maschera, modifiche non "
+                                     "ancora salvate comprese");
+    dati.righe = zelm::confronto::Confronta(*prima, *adesso);
+    ApriConfronto(std::move(dati));
+}
+
+void TFormZelmModel::ApriConfronto(TDatiConfronto dati) {
+    auto* finestra = new TFormConfronto(std::move(dati), this);
+    connect(finestra, &TFormConfronto::ApriScheda, this,
+            Guarded([this](int id) { MostraDaConfronto(id); }));
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+}
+
+void TFormZelmModel::MostraDaConfronto(int id) {
+    if (PaginaCorrente() == 1 && Scheda()->FieldsCache()->Id() == id) {
+        activateWindow(); // that card is the one open
+        raise();
+        return;
+    }
+    MostraDaCalendario(id);
 }
 
 void TFormZelmModel::Mostra() {

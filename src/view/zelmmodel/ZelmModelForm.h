@@ -11,6 +11,7 @@
 
 class QTabWidget;
 class TFormCalendario;
+struct TDatiConfronto;
 class TFrameZelmModelRicerca;
 class TFrameZelmModelScheda;
 class TValidationResult;
@@ -63,6 +64,17 @@ private:
     void ApriCalendario();
     /// "Mostra" from the board: refused while a sheet is open on the card.
     void MostraDaCalendario(int id);
+    /// "Confronta": the sheet in view (the card as shown, its edits too) beside another chosen
+    /// with the sheet lookup, the model's other variant offered first.
+    void Confronta();
+    /// "Com'era il…": the card's sheet as it stood at a moment the user picks, beside it now.
+    void ComEra();
+    /// A comparison in a window of its own, non-modal.
+    void ApriConfronto(TDatiConfronto dati);
+    /// Enter on a comparison's row: the card of that sheet.
+    void MostraDaConfronto(int id);
+    /// Runs a comparison's reading: in the card's transaction while it edits, else afresh.
+    bool LetturaConfronto(const std::function<bool()>& work);
     void Chiudi();
 
     void MostraPagina(int page);

@@ -33,7 +33,16 @@ public:
         codice = answer;
         return true;
     }
-    bool FindZelmModel(int&) override { return false; }
+    /// The sheet lookup answering with a chosen sheet (none: cancelled).
+    static inline int sheetAnswer = 0;
+    static inline QList<int> sheetOpened; ///< the sheets it was opened on
+    bool FindZelmModel(int& id) override {
+        sheetOpened << id;
+        if (sheetAnswer == 0)
+            return false;
+        id = sheetAnswer;
+        return true;
+    }
 };
 
 class ZelmModelFormTest : public DemoHostTest {
@@ -45,6 +54,8 @@ protected:
         InstallaRicerche([](QObject* owner) { return new TFakeRicerche(owner); });
         TFakeRicerche::answer.clear();
         TFakeRicerche::opened.clear();
+        TFakeRicerche::sheetAnswer = 0;
+        TFakeRicerche::sheetOpened.clear();
         fArchive.SetDatabaseName(fHost.Connection(fHost.archiveDb));
         fArchive.Open();
     }

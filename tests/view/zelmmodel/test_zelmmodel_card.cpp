@@ -2,10 +2,12 @@
 // reference, the panels' rules, the dialogs, the export through the real office; screenshots.
 #include "ZelmModelFormFixture.h"
 
+#include "framework/core/DataBreve.h"
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
 #include "framework/ui/ModalDialog.h"
 #include "model/MemDataSet.h"
+#include "view/zelmmodel/ConfrontoForm.h"
 #include "view/zelmmodel/FileWriteForm.h"
 #include "view/zelmmodel/FramePanels.h"
 #include "view/zelmmodel/SchedeEliminateForm.h"
@@ -13,13 +15,17 @@
 #include "view/zelmmodel/StoricoForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -792,4 +798,172 @@ TEST_P(ZelmModelCard, ADeletedSheetIsListedAndRestoredFromTheSearchPage) {
     EXPECT_EQ(Value("SELECT STATUSSCHEDA FROM ZELMMODEL WHERE ID = 6").toString(), stato);
     EXPECT_EQ(Value(dettaglio).toInt(), dett);
     EXPECT_EQ(form.FrameRicerca->CurrentRecord()->Id(), 6);
+}
+
+namespace {
+/// The text pdftotext reads from `pdf` (layout kept).
+QString TestoPdf(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+/// The newest comparison window `form` opened.
+TFormConfronto* UltimoConfronto(TFormZelmModel& form) {
+    const QList<TFormConfronto*> all = form.findChildren<TFormConfronto*>();
+    return all.isEmpty() ? nullptr : all.back();
+}
+} // namespace
+
+// "Confronta" from a variant's read-only card, by its key: the lookup offers the model's variant
+// 0, the window lists the differences only (each marked in words, counted per section), F3 and
+// Shift+F3 move between them, Enter opens the card of the side the cursor is on; out to .xlsx and
+// to print with the sheets' names and page numbers.
+TEST_P(ZelmModelCard, ConfrontaTwoSheetsWithTheKeyboard) {
+    ExecSql(fArchive, "UPDATE ZELMMODEL SET FORMA = 'F200', NOTEVARIE = '" +
+                          QString(5000, QLatin1Char('n')) + "' WHERE ID = 4");
+    TFakeRicerche::sheetAnswer = 3;
+    TFormZelmModel& form = Card(4, false);
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UltimoConfronto(form) != nullptr; }, 10000))
+        << LastText().toStdString();
+    EXPECT_EQ(TFakeRicerche::sheetOpened, QList<int>{3}); // variant 0 offered first
+    TFormConfronto& c = *UltimoConfronto(form);
+    EXPECT_FALSE(c.isModal());
+    EXPECT_TRUE(c.CheckSoloDifferenze->isChecked());
+    const QString forma = TZelmModelData::Titolo("FORMA");
+    const QList<QStringList> righe = c.RigheMostrate();
+    EXPECT_TRUE(righe.contains(QStringList({"Scheda", "", forma, "F200", "F100", "cambiato"})));
+    for (const QStringList& r : righe)
+        EXPECT_FALSE(r.last().isEmpty()) << r.join('|').toStdString();
+    EXPECT_TRUE(c.LabelConteggi->text().contains("Dettagli: 0"));
+    SaveShot(c, "compare");
+
+    // Every field with the filter off; F3 and Shift+F3 land on differences only.
+    c.CheckSoloDifferenze->setChecked(false);
+    const QList<QStringList> tutte = c.RigheMostrate();
+    EXPECT_GT(tutte.size(), righe.size());
+    c.Vista->setCurrentIndex(c.Vista->model()->index(0, 2));
+    c.activateWindow();
+    QApplication::setActiveWindow(&c);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(c.Vista, Qt::Key_F3);
+        EXPECT_FALSE(tutte[c.Vista->currentIndex().row()].last().isEmpty());
+    }
+    const int terza = c.Vista->currentIndex().row();
+    QTest::keyClick(c.Vista, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_LT(c.Vista->currentIndex().row(), terza);
+    EXPECT_FALSE(tutte[c.Vista->currentIndex().row()].last().isEmpty());
+
+    // Enter: the right side is another sheet while this card is open; the left is this card.
+    c.Vista->setCurrentIndex(c.Vista->model()->index(c.Vista->currentIndex().row(), 4));
+    QTest::keyClick(c.Vista, Qt::Key_Return);
+    EXPECT_EQ(LastText(), "Una scheda è già aperta: chiuderla prima di aprirne un'altra");
+    const size_t detti = fDialogs->shown.size();
+    c.Vista->setCurrentIndex(c.Vista->model()->index(c.Vista->currentIndex().row(), 3));
+    QTest::keyClick(c.Vista, Qt::Key_Return);
+    EXPECT_EQ(fDialogs->shown.size(), detti);
+    EXPECT_EQ(form.FrameScheda->FieldsCache()->Id(), 4);
+
+    // Out of the window: the rows shown, the 5,000-character note whole.
+    c.CheckSoloDifferenze->setChecked(true);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("confronto.xlsx");
+    c.EsportaIn(xlsx);
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    unzip.waitForFinished(30000);
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(strings.contains("F200"));
+    EXPECT_TRUE(strings.contains(QString(5000, QLatin1Char('n'))));
+    const QString pdf = dir.filePath("confronto.pdf");
+    {
+        QPdfWriter writer(pdf);
+        c.Disegna(writer);
+    }
+    const QString testo = TestoPdf(pdf);
+    EXPECT_TRUE(testo.contains("Confronto: Scheda 4 (modello 3 var. 1)")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("F200"));
+    EXPECT_TRUE(testo.contains("cambiato"));
+    EXPECT_TRUE(testo.contains("(segue)")); // the long note goes on, not cut
+    EXPECT_TRUE(testo.contains("Pag. 1 di"));
+    QTest::keyClick(c.Vista, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return UltimoConfronto(form) == nullptr; }, 10000));
+}
+
+// "Com'era il…": the sheet saved twice, then shown as it stood between the saves (a date and a
+// time to the second), before its history (said, and compared with what the history first knew),
+// a time that is not one refused; without the history the entry is off and says why.
+TEST_P(ZelmModelCard, ComEraRebuildsTheSheetFromItsHistory) {
+    const auto salva = [&](const char* campo, const QString& valore) {
+        TFormZelmModel& form = Card(1, true);
+        form.FrameScheda->findChild<QLineEdit*>(campo)->setText(valore);
+        Click(form.FrameScheda->ActionSalva);
+        ASSERT_EQ(form.PaginaCorrente(), 0) << LastText().toStdString();
+    };
+    const auto prossimoSecondo = [] {
+        const int s = QTime::currentTime().second();
+        EXPECT_TRUE(QTest::qWaitFor([s] { return QTime::currentTime().second() != s; }, 3000));
+    };
+    salva("DBEditCodice", "PRIMA-1");
+    prossimoSecondo();
+    const QDateTime tra = QDateTime::currentDateTime();
+    prossimoSecondo();
+    salva("DBEditForma", "F-DOPO");
+
+    TFormZelmModel& form = Card(1, false);
+    ASSERT_TRUE(form.FrameScheda->ActionComEra->isEnabled());
+    fDialogs->dateAnswers = {tra.date()};
+    fDialogs->textAnswers = {tra.toString("HH:mm:ss")};
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UltimoConfronto(form) != nullptr; }, 10000))
+        << LastText().toStdString();
+    TFormConfronto* c = UltimoConfronto(form);
+    const QString forma = TZelmModelData::Titolo("FORMA");
+    EXPECT_EQ(c->RigheMostrate(),
+              QList<QStringList>({{"Scheda", "", forma, "F100", "F-DOPO", "cambiato"}}));
+    EXPECT_TRUE(c->windowTitle().contains("com'era il " + tra.toString("dd/MM/yyyy HH:mm")));
+    SaveShot(*c, "compare-history");
+    c->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Before the history: said, and compared with the sheet as the history first knew it.
+    fDialogs->dateAnswers = {QDate::currentDate().addYears(-1)};
+    fDialogs->textAnswers = {QString()};
+    form.Esegui(cmdComEra);
+    ASSERT_NE(UltimoConfronto(form), nullptr) << LastText().toStdString();
+    EXPECT_TRUE(UltimoConfronto(form)->LabelAvviso->text().startsWith(
+        "La storia di questa scheda inizia il " + TestoDataBreve(QDate::currentDate())));
+    EXPECT_TRUE(UltimoConfronto(form)->RigheMostrate().contains(
+        QStringList({"Scheda", "", forma, "F100", "F-DOPO", "cambiato"})));
+    UltimoConfronto(form)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    fDialogs->dateAnswers = {QDate::currentDate()};
+    fDialogs->textAnswers = {"25:99"};
+    form.Esegui(cmdComEra);
+    EXPECT_EQ(LastText(), "Ora non valida: \"25:99\" (scrivere ad esempio 14:30)");
+    EXPECT_EQ(UltimoConfronto(form), nullptr);
+
+    // Without the history's triggers the entry is off, its tooltip says why (an archive of its
+    // own: what a process found of an archive's history holds for the process).
+    TearDown();
+    fHost = ProvisionHostFolder(fFolder.Path(QStringLiteral("senza-storico")), true, true, fPrefix);
+    fGuard.reset();
+    fGuard = std::make_unique<THostDirGuard>(fHost.root);
+    fArchive.SetDatabaseName(fHost.Connection(fHost.archiveDb));
+    fArchive.Open();
+    const QString trigger =
+        Value("SELECT FIRST 1 TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
+              "RDB$RELATION_NAME = 'ZELMMODEL' AND RDB$TRIGGER_NAME STARTING WITH 'ZELM'")
+            .toString();
+    ASSERT_FALSE(trigger.isEmpty());
+    ExecSql(fArchive, "ALTER TRIGGER " + trigger + " INACTIVE");
+    TFormZelmModel& senza = Card(1, false);
+    EXPECT_FALSE(senza.FrameScheda->ActionComEra->isEnabled());
+    EXPECT_TRUE(senza.FrameScheda->ActionComEra->toolTip().startsWith("Non disponibile: "))
+        << senza.FrameScheda->ActionComEra->toolTip().toStdString();
+    EXPECT_TRUE(senza.FrameScheda->ActionConfronta->isEnabled());
 }
