@@ -93,7 +93,7 @@ void ConfrontaOggetti(QList<TRiga>& out, const QString& sezione, const TChiavi& 
                     if (d.nome == c.nome)
                         destra = d.valore;
                 out.push_back({sezione, k, c.titolo, c.valore, destra,
-                               c.valore == destra ? TEsito::Uguale : TEsito::Cambiato});
+                               c.valore == destra ? TEsito::Uguale : TEsito::Cambiato, c.nome});
             }
             continue;
         }
@@ -102,7 +102,7 @@ void ConfrontaOggetti(QList<TRiga>& out, const QString& sezione, const TChiavi& 
             if (!c.valore.isEmpty())
                 out.push_back({sezione, k, c.titolo, sa ? c.valore : QString(),
                                sa ? QString() : c.valore,
-                               sa ? TEsito::SoloSinistra : TEsito::SoloDestra});
+                               sa ? TEsito::SoloSinistra : TEsito::SoloDestra, c.nome});
     }
 }
 

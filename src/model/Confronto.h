@@ -22,6 +22,7 @@ struct TRiga {
     QString sinistra; ///< the values as shown (a date dd/MM/yyyy; NULL and empty alike)
     QString destra;
     TEsito esito = TEsito::Uguale;
+    QString colonna; ///< the field's column ("FORMA", "D3"): where the card shows it
 };
 
 /// The sections, in the card's order.

@@ -230,8 +230,9 @@ void TFormConfronto::keyPressEvent(QKeyEvent* event) {
         // The side the cursor is on; the right value column opens the right sheet.
         const int id =
             Vista->currentIndex().column() == kDestra ? fDati.idDestra : fDati.idSinistra;
+        const TRiga& r = fDati.righe[fMostrate[Vista->currentIndex().row()]];
         if (id != 0)
-            emit ApriScheda(id);
+            emit ApriScheda(id, r.sezione, r.oggetto, r.colonna);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -49,8 +49,8 @@ public:
     void EsportaIn(const QString& file) const;
 
 signals:
-    /// Enter on a row: the card of the side the cursor is on.
-    void ApriScheda(int id);
+    /// Enter on a row: the card of the side the cursor is on, at that row's place.
+    void ApriScheda(int id, const QString& sezione, const QString& oggetto, const QString& colonna);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,10 +7,13 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/grid/ZavoGrid.h"
+#include "framework/grid/ZavoQuery.h"
 #include "framework/session/Ricerche.h"
 #include "framework/session/Session.h"
 #include "framework/ui/DataModuleQuenvar.h"
 #include "model/ZelmModelData.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -39,9 +42,11 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     ButtonModifica = ToolButton(tools, "ButtonModifica", "M&odifica", "Modifica scheda", 7);
     ButtonSospendi = ToolButton(tools, "ButtonSospendi", "&Sospendi", "Sospendi scheda", 19);
     ButtonMostra = ToolButton(tools, "ButtonMostra", "&Mostra", "Mostra scheda", 5);
-    ButtonConfronta =
-        ToolButton(tools, "ButtonConfronta", "Con&fronta",
-                   "La scheda della riga accanto a un'altra, le differenze segnate", 9);
+    ButtonConfronta = ToolButton(
+        tools, "ButtonConfronta", "Con&fronta",
+        "La scheda della riga accanto a un'altra, o le due righe selezionate (Ctrl+clic), "
+        "le differenze segnate",
+        9);
     ButtonCalendario =
         ToolButton(tools, "ButtonCalendario", "C&alendario",
                    "Le tappe delle schede dell'elenco nel tempo: prototipo, campione, sfilata, "
@@ -196,6 +201,19 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
         connect(enter, &QShortcut::activated, this, Guarded([this] { Raise(cmdMostra, true); }));
     }
     ButtonMostra->setToolTip(ButtonMostra->toolTip() + QStringLiteral(" (Invio)"));
+}
+
+QList<int> TFrameZelmModelRicerca::IdSelezionati() const {
+    TZavoQuery* q = FrameZavoGrid->Query();
+    const int id = q->FieldIndex(QStringLiteral("ID"));
+    QList<int> righe;
+    for (const QModelIndex& r : FrameZavoGrid->ZavoGrid()->selectionModel()->selectedRows())
+        righe << r.row();
+    std::sort(righe.begin(), righe.end());
+    QList<int> ids;
+    for (int r : righe)
+        ids << q->Value(r, id).toInt();
+    return ids;
 }
 
 void TFrameZelmModelRicerca::SetSession(TSession* session) {

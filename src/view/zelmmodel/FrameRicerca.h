@@ -19,6 +19,8 @@ public:
 
     void SetSession(TSession* session) override;
     TFieldControlZelmModel* CurrentRecord() const { return fCurrentRecord; }
+    /// The sheets of the rows selected in the list (Ctrl+click, Shift+arrows), in list order.
+    QList<int> IdSelezionati() const;
     bool RowSelected() const;
 
     /// Builds the query from the filters and fills the list.

@@ -17,11 +17,13 @@
 #include "framework/ui/InputDialog.h"
 #include "framework/ui/ModalDialog.h"
 #include "framework/ui/ZavoQrCode.h"
+#include "model/Confronto.h"
 #include "model/MemDataSet.h"
 #include "model/QuenvarHelpers.h"
 #include "model/ZelmModelData.h"
 #include "view/foto/VisoreFoto.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
@@ -460,6 +463,54 @@ void TFrameZelmModelScheda::SetService(TZelmModelService* service) {
     for (TFrameZelmModelCustom* panel : std::initializer_list<TFrameZelmModelCustom*>{
              FrameDett, FrameOpz, FramePrefComp, FrameSto})
         panel->SetService(service);
+}
+
+void TFrameZelmModelScheda::VaiA(const QString& sezione, const QString& oggetto,
+                                 const QString& colonna) {
+    const QStringList sezioni = zelm::confronto::Sezioni();
+    const qsizetype n = sezioni.indexOf(sezione);
+    if (n == 0 || n == sezioni.size() - 1) {
+        // The sheet's own fields and its file reference.
+        for (const TBinding& b : fBindings)
+            if (b.field == colonna && b.control->isVisibleTo(this)) {
+                b.control->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        if (n == sezioni.size() - 1)
+            ActionWriteFile->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const TFrameZelmModelControl* pannelli[] = {FrameDett, FrameOpz, FramePrefComp, FrameSto};
+    if (n < 1 || n > 4)
+        return;
+    auto* lista = qobject_cast<QAbstractItemView*>(pannelli[n - 1]->FocusWidget());
+    if (!lista || !lista->model())
+        return;
+    lista->setFocus(Qt::OtherFocusReason);
+    // The object's key: a set's line by its number; a detail row by its label; an annotation
+    // by its date and kind ("dd/MM/yyyy - Tipo"). A second object of the same key ("#2") is
+    // looked for as the first.
+    const QString chiave = QString(oggetto).remove(QRegularExpression(QStringLiteral(" #\\d+$")));
+    const QAbstractItemModel* m = lista->model();
+    int riga = -1;
+    if (const auto set =
+            QRegularExpression(QStringLiteral("^Set \\d+, riga (\\d+)$")).match(chiave);
+        set.hasMatch()) {
+        riga = set.captured(1).toInt() - 1;
+    } else {
+        const QStringList parti = chiave.split(QStringLiteral(" - "));
+        for (int r = 0; r < m->rowCount() && riga < 0; ++r) {
+            QStringList celle;
+            for (int c = 0; c < m->columnCount(); ++c)
+                celle << m->index(r, c).data().toString();
+            if (std::all_of(parti.cbegin(), parti.cend(),
+                            [&](const QString& p) { return celle.contains(p); }))
+                riga = r;
+        }
+    }
+    if (riga >= 0 && riga < m->rowCount())
+        lista->setCurrentIndex(
+            m->index(riga, lista->currentIndex().isValid() ? lista->currentIndex().column() : 0));
 }
 
 void TFrameZelmModelScheda::SetStoricoAssente(const QString& motivo) {

@@ -30,6 +30,9 @@ public:
     void SetService(TZelmModelService* service) override;
     /// Without the history "Com'era il…" is off, `motivo` (why) in its tooltip; empty: on.
     void SetStoricoAssente(const QString& motivo);
+    /// The place of a comparison's row: the field of column `colonna` for the sheet's own
+    /// sections, else the section's list on the row of object `oggetto` (its key there).
+    void VaiA(const QString& sezione, const QString& oggetto, const QString& colonna);
     void SetReadOnly(bool readOnly) override;
     /// The keyboard starts on the card's first field that takes input (a read-only card: its
     /// first list), so a user who just opened it can type or Tab on at once.

@@ -419,7 +419,14 @@ void TFormZelmModel::Confronta() {
     std::unique_ptr<TZelmModelContext> sinistra, destra;
     const bool daScheda = PaginaCorrente() == 1;
     const int id = IdCorrente();
+    // Two rows selected in the list: those two, no lookup.
+    const QList<int> scelte = daScheda ? QList<int>() : FrameRicerca->IdSelezionati();
     if (!LetturaConfronto([&] {
+            if (scelte.size() == 2) {
+                sinistra = fService->Load(scelte[0]);
+                destra = fService->Load(scelte[1]);
+                return true;
+            }
             sinistra = daScheda ? Scheda()->GetContext() : fService->Load(id);
             const TZelmModelData* m = sinistra->Model();
             if (!m)
@@ -494,19 +501,24 @@ void TFormZelmModel::ComEra() {
 void TFormZelmModel::ApriConfronto(TDatiConfronto dati) {
     auto* finestra = new TFormConfronto(std::move(dati), this);
     connect(finestra, &TFormConfronto::ApriScheda, this,
-            Guarded([this](int id) { MostraDaConfronto(id); }));
+            Guarded([this](int id, const QString& sezione, const QString& oggetto,
+                           const QString& colonna) {
+                MostraDaConfronto(id, sezione, oggetto, colonna);
+            }));
     finestra->show();
     finestra->raise();
     finestra->activateWindow();
 }
 
-void TFormZelmModel::MostraDaConfronto(int id) {
-    if (PaginaCorrente() == 1 && Scheda()->FieldsCache()->Id() == id) {
-        activateWindow(); // that card is the one open
-        raise();
-        return;
-    }
-    MostraDaCalendario(id);
+void TFormZelmModel::MostraDaConfronto(int id, const QString& sezione, const QString& oggetto,
+                                       const QString& colonna) {
+    if (PaginaCorrente() != 1 || Scheda()->FieldsCache()->Id() != id)
+        MostraDaCalendario(id);
+    if (PaginaCorrente() != 1 || Scheda()->FieldsCache()->Id() != id)
+        return; // refused: another card is open
+    activateWindow();
+    raise();
+    Scheda()->VaiA(sezione, oggetto, colonna);
 }
 
 void TFormZelmModel::Mostra() {

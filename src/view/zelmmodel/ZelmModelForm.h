@@ -71,8 +71,9 @@ private:
     void ComEra();
     /// A comparison in a window of its own, non-modal.
     void ApriConfronto(TDatiConfronto dati);
-    /// Enter on a comparison's row: the card of that sheet.
-    void MostraDaConfronto(int id);
+    /// Enter on a comparison's row: the card of that sheet, at the row's place.
+    void MostraDaConfronto(int id, const QString& sezione, const QString& oggetto,
+                           const QString& colonna);
     /// Runs a comparison's reading: in the card's transaction while it edits, else afresh.
     bool LetturaConfronto(const std::function<bool()>& work);
     void Chiudi();

@@ -860,11 +860,17 @@ TEST_P(ZelmModelCard, ConfrontaTwoSheetsWithTheKeyboard) {
     c.Vista->setCurrentIndex(c.Vista->model()->index(c.Vista->currentIndex().row(), 4));
     QTest::keyClick(c.Vista, Qt::Key_Return);
     EXPECT_EQ(LastText(), "Una scheda è già aperta: chiuderla prima di aprirne un'altra");
+    // The left side's field on this card: the card comes forward on that field.
     const size_t detti = fDialogs->shown.size();
-    c.Vista->setCurrentIndex(c.Vista->model()->index(c.Vista->currentIndex().row(), 3));
+    const int rigaForma =
+        static_cast<int>(std::find_if(tutte.cbegin(), tutte.cend(),
+                                      [&](const QStringList& r) { return r[2] == forma; }) -
+                         tutte.cbegin());
+    c.Vista->setCurrentIndex(c.Vista->model()->index(rigaForma, 3));
     QTest::keyClick(c.Vista, Qt::Key_Return);
     EXPECT_EQ(fDialogs->shown.size(), detti);
     EXPECT_EQ(form.FrameScheda->FieldsCache()->Id(), 4);
+    EXPECT_EQ(form.focusWidget(), form.FrameScheda->findChild<QLineEdit*>("DBEditForma"));
 
     // Out of the window: the rows shown, the 5,000-character note whole.
     c.CheckSoloDifferenze->setChecked(true);
@@ -966,4 +972,64 @@ TEST_P(ZelmModelCard, ComEraRebuildsTheSheetFromItsHistory) {
     EXPECT_TRUE(senza.FrameScheda->ActionComEra->toolTip().startsWith("Non disponibile: "))
         << senza.FrameScheda->ActionComEra->toolTip().toStdString();
     EXPECT_TRUE(senza.FrameScheda->ActionConfronta->isEnabled());
+}
+
+// Two rows picked in the search list (Ctrl+click) are compared without the lookup; Enter on a
+// detail row's difference shows that sheet's card on the row of that detail; the print preview
+// opens from its button.
+TEST_P(ZelmModelCard, ConfrontaTwoRowsOfTheListAndGoesToTheRow) {
+    ExecSql(fArchive, "UPDATE ZELMMODELDETT SET D3 = '999' WHERE IDMODEL = 3 AND ID = "
+                      "(SELECT MAX(ID) FROM ZELMMODELDETT WHERE IDMODEL = 3)");
+    ExecSql(fArchive, "INSERT INTO ZELMMODELDETT (ID, IDMODEL, TIPODETT, D1) VALUES "
+                      "(9001, 2, 'Solo qui', '1')");
+    TFormZelmModel& form = *Open();
+    TZavoGrid* grid = form.FrameRicerca->FrameZavoGrid->ZavoGrid();
+    Select(form, 2);
+    const int riga2 = grid->currentIndex().row();
+    Select(form, 3);
+    grid->selectionModel()->select(grid->model()->index(riga2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(form.FrameRicerca->IdSelezionati(), QList<int>({2, 3}));
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UltimoConfronto(form) != nullptr; }, 10000))
+        << LastText().toStdString();
+    EXPECT_TRUE(TFakeRicerche::sheetOpened.isEmpty()); // no lookup
+    TFormConfronto& c = *UltimoConfronto(form);
+    EXPECT_TRUE(c.windowTitle().contains("Scheda 2 (modello 2 var. 0)"));
+    EXPECT_TRUE(c.windowTitle().contains("Scheda 3 (modello 3 var. 0)"));
+    const QList<QStringList> righe = c.RigheMostrate();
+    const auto solo = std::find_if(righe.cbegin(), righe.cend(), [](const QStringList& r) {
+        return r[0] == "Dettagli" && r[1] == "Solo qui";
+    });
+    ASSERT_NE(solo, righe.cend());
+    EXPECT_EQ((*solo)[5], "solo a sinistra");
+
+    // Enter on that row, left side: sheet 2's card, on its row "Solo qui".
+    QApplication::setActiveWindow(&c);
+    c.Vista->setCurrentIndex(c.Vista->model()->index(static_cast<int>(solo - righe.cbegin()), 3));
+    QTest::keyClick(c.Vista, Qt::Key_Return);
+    ASSERT_EQ(form.PaginaCorrente(), 1) << LastText().toStdString();
+    EXPECT_EQ(form.FrameScheda->FieldsCache()->Id(), 2);
+    auto* dettagli = qobject_cast<QAbstractItemView*>(form.FrameScheda->FrameDett->FocusWidget());
+    ASSERT_NE(dettagli, nullptr);
+    EXPECT_EQ(form.focusWidget(), dettagli);
+    QStringList celle;
+    for (int col = 0; col < dettagli->model()->columnCount(); ++col)
+        celle << dettagli->currentIndex().siblingAtColumn(col).data().toString();
+    EXPECT_TRUE(celle.contains("Solo qui")) << celle.join('|').toStdString();
+
+    // The print preview, from its button: titled, with pages; closed.
+    QString anteprima;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            anteprima = m->windowTitle();
+            static_cast<QDialog*>(m)->reject();
+        }
+    });
+    chiudi.start(50);
+    c.ButtonStampa->click();
+    chiudi.stop();
+    EXPECT_EQ(anteprima, "Anteprima - Confronto");
 }
