@@ -186,7 +186,11 @@ TFormVisoreFoto::TFormVisoreFoto(QWidget* owner, TSession* session, const QStrin
                 if (fScegli)
                     Scegli();
             }));
-    CaricaMiniature();
+    // The first screen alone first (the strip is as wide as the window): the readers and the
+    // window's thread then serve it without the other thumbnails competing for the processors.
+    fPrimoGruppo =
+        std::min(static_cast<int>(fFoto.size()), width() / (kMiniatura.width() + 16) + 1);
+    CaricaMiniature(0, fPrimoGruppo);
     Striscia->setCurrentRow(0);
     Striscia->setFocus();
 }
@@ -219,10 +223,10 @@ int TFormVisoreFoto::Corrente() const {
     return Striscia->currentRow();
 }
 
-void TFormVisoreFoto::CaricaMiniature() {
-    // In order, off the window's thread: the first screen arrives first, the window is painted
-    // meanwhile. A thumbnail the store lacks is made from the picture.
-    for (int i = 0; i < static_cast<int>(fFoto.size()); ++i) {
+void TFormVisoreFoto::CaricaMiniature(int da, int a) {
+    // In order, off the window's thread, the window painted meanwhile. A thumbnail the store
+    // lacks is made from the picture.
+    for (int i = da; i < a; ++i) {
         const QString miniatura = fFoto[static_cast<size_t>(i)].miniatura;
         const QString file = fFoto[static_cast<size_t>(i)].file;
         std::shared_ptr<std::atomic<bool>> fine = fFine;
@@ -246,6 +250,8 @@ void TFormVisoreFoto::CaricaMiniature() {
                 }
                 ++fMiniatureLette;
                 emit MiniaturaLetta(i);
+                if (fMiniatureLette == fPrimoGruppo)
+                    CaricaMiniature(fPrimoGruppo, static_cast<int>(fFoto.size()));
                 // The large picture waits for the first screen of thumbnails.
                 if (fInAttesa >= 0 && fMiniatureLette >= PrimaSchermata())
                     CaricaGrande(std::exchange(fInAttesa, -1));

@@ -79,7 +79,8 @@ private:
     void Mostra(int index);
     void CaricaGrande(int index);
     void Scegli();
-    void CaricaMiniature();
+    /// Queues the thumbnails [da, a) for the readers.
+    void CaricaMiniature(int da, int a);
 
     struct TFoto {
         int id = 0;
@@ -90,6 +91,7 @@ private:
     bool fScegli;
     int fScelta = 0;
     int fMiniatureLette = 0;
+    int fPrimoGruppo = 0; ///< thumbnails queued first; the rest once they are all in
     unsigned fGenerazione = 0;
     int fInAttesa = -1; ///< the picture to read once the first thumbnails are in
     std::shared_ptr<std::atomic<bool>> fFine;

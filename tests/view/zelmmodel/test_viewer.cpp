@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -332,4 +333,37 @@ TEST_P(Viewer, WithoutTheCompanionOurViewerShowsAndPicks) {
     v.CodiceItem = "M9999999V000";
     v.Show();
     EXPECT_EQ(empty, "Nessuna foto per il modello M9999999V000");
+}
+
+// More pictures than a screen holds: the first screen's thumbnails are read first and the rest are
+// queued only once those are in; every one of the rest still arrives.
+TEST(VisoreFoto, TheFirstScreenComesFirstAndEveryThumbnailArrives) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("miniature");
+    std::vector<std::unique_ptr<TOrvoItemPhotoData>> foto;
+    for (int i = 1; i <= 30; ++i) {
+        const QString name = QStringLiteral("M0000009V000_%1").arg(i, 3, 10, QLatin1Char('0'));
+        QImage thumb(180, 120, QImage::Format_RGB32);
+        thumb.fill(QColor::fromHsv(i * 11, 150, 200));
+        ASSERT_TRUE(thumb.save(dir.filePath("miniature/" + name + ".tbn"), "JPEG"));
+        auto f = std::make_unique<TOrvoItemPhotoData>();
+        f->SetId(i);
+        f->SetNomeFile(name);
+        f->SetPercorsoFoto(dir.path());
+        f->SetEstensioneFile("jpg");
+        f->SetCodiceItem("M0000009V000");
+        foto.push_back(std::move(f));
+    }
+    TFormVisoreFoto v(nullptr, nullptr, "M0000009V000", foto, false);
+    QList<int> ordine;
+    QObject::connect(&v, &TFormVisoreFoto::MiniaturaLetta, [&](int i) { ordine << i; });
+    v.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.MiniatureLette() == 30; }, 20000));
+    ASSERT_EQ(ordine.size(), 30);
+    const int primo = v.PrimaSchermata();
+    ASSERT_LT(primo, 30);
+    for (int k = 0; k < primo; ++k)
+        EXPECT_LT(ordine[k], primo) << "thumbnail " << ordine[k] << " came before the first screen";
+    for (int i = 0; i < 30; ++i)
+        EXPECT_FALSE(v.Striscia->item(i)->icon().isNull());
 }
