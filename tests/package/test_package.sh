@@ -5,7 +5,8 @@
 # from a root it was extracted into (nothing reached through the build tree).
 set -euo pipefail
 # A command that stops the check without a message of its own still says where.
-trap 'echo "test_package: la riga $LINENO non è riuscita: $BASH_COMMAND" >&2' ERR
+# Only where a failure stops the script (not in the stretches under set +e that expect one).
+trap '[[ $- == *e* ]] && echo "test_package: la riga $LINENO non è riuscita: $BASH_COMMAND" >&2' ERR
 build="$1"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d /tmp/zelm-pkg.XXXXXX)
@@ -39,7 +40,7 @@ for f in ./usr/lib/zelm/libzelm.so ./usr/lib/zelm/zelm-host ./usr/lib/zelm/zelm-
 done
 if grep -E 'test_|bench_|CMakeFiles' <<<"$files"; then echo "file estranei nel pacchetto"; exit 1; fi
 for c in /etc/zelm/zelm.conf /etc/zelm/zelm-import.conf; do
-  dpkg-deb -I "$deb" conffiles | grep -qx "$c" || { echo "$c non è un conffile"; exit 1; }
+  grep -qx "$c" <<<"$(dpkg-deb -I "$deb" conffiles)" || { echo "$c non è un conffile"; exit 1; }
 done
 # The only maintainer script creates the scheduled import's system user and registers its units,
 # neither enabled nor started; no ldconfig trigger for a private folder.
@@ -120,8 +121,8 @@ if commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null); then
 fi
 for p in zelm-host zelm-import zelm-provision; do
   # Asked from a terminal with no display at all.
-  env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/$p" --help 2>/dev/null |
-    grep -q "^Uso: $p" || { echo "$p --help non risponde"; exit 1; }
+  out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/$p" --help 2>/dev/null)
+  grep -q "^Uso: $p" <<<"$out" || { echo "$p --help non risponde: $out"; exit 1; }
   [[ "$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/$p" --version \
         2>/dev/null)" == "$p $version" ]] || { echo "$p --version non risponde"; exit 1; }
   set +e
@@ -131,7 +132,10 @@ for p in zelm-host zelm-import zelm-provision; do
   [[ $rc -eq 2 && "$refused" == *"Opzione sconosciuta: --sconosciuta"* ]] ||
     { echo "$p accetta un'opzione sconosciuta ($rc): $refused"; exit 1; }
 done
-"$work/root/usr/bin/zelm-provision" "$work/host" | grep -q '^Archivio creato:'
+# Each output is read whole before it is searched: a search that stops at its first match
+# under pipefail can fail the writer it leaves behind.
+out=$("$work/root/usr/bin/zelm-provision" "$work/host")
+grep -q '^Archivio creato:' <<<"$out" || { echo "zelm-provision: $out"; exit 1; }
 sheets() { echo "SELECT COUNT(*) FROM ZELMMODEL;" | isql-fb -q "$work/host/dati/archivio.fdb" | grep -Eo '[0-9]+' | tail -1; }
 kept=$(sheets)
 out=$("$work/root/usr/bin/zelm-provision" --empty "$work/host")
@@ -168,7 +172,8 @@ out=$(env -u ZELM_HOST_DIR ZELM_CONF="$work/zelm.conf" QT_QPA_PLATFORM=offscreen
       "$work/root/usr/bin/zelm-host" --check 2>/dev/null)
 grep -q 'Finestra aperta: Schede modelli' <<<"$out" || { echo "zelm-host da zelm.conf: $out"; exit 1; }
 # The site set-up from the package answers and refuses a password on its command line.
-"$work/root/usr/lib/zelm/site-server.sh" --help | grep -q -- '--password-file'
+out=$("$work/root/usr/lib/zelm/site-server.sh" --help 2>&1)
+grep -q -- '--password-file' <<<"$out" || { echo "site-server.sh --help: $out"; exit 1; }
 if "$work/root/usr/lib/zelm/site-server.sh" --cartella /srv/x --server s --password p 2>/dev/null; then
   echo "site-server.sh accetta una password sulla riga di comando"; exit 1
 fi
