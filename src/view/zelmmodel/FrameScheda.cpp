@@ -519,6 +519,8 @@ void TFrameZelmModelScheda::SetStoricoAssente(const QString& motivo) {
                                  ? QStringLiteral("Questa scheda ora e com'era in una data e ora "
                                                   "scelte")
                                  : QStringLiteral("Non disponibile: ") + motivo);
+    if (motivo.isEmpty())
+        MnemonicInTooltip(ActionComEra);
 }
 
 void TFrameZelmModelScheda::SetReadOnly(bool readOnly) {

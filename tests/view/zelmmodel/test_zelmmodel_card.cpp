@@ -920,6 +920,9 @@ TEST_P(ZelmModelCard, ComEraRebuildsTheSheetFromItsHistory) {
 
     TFormZelmModel& form = Card(1, false);
     ASSERT_TRUE(form.FrameScheda->ActionComEra->isEnabled());
+    EXPECT_TRUE(form.FrameScheda->ActionComEra->toolTip().endsWith("(Alt+I)"))
+        << form.FrameScheda->ActionComEra->toolTip().toStdString();
+    EXPECT_TRUE(form.FrameScheda->ActionConfronta->toolTip().endsWith("(Alt+F)"));
     fDialogs->dateAnswers = {tra.date()};
     fDialogs->textAnswers = {tra.toString("HH:mm:ss")};
     QApplication::setActiveWindow(&form);
