@@ -644,8 +644,13 @@ bool TZelmModelService::HaStorico() {
 }
 
 void TZelmModelService::RichiediStorico() {
-    if (const TStatoStorico stato = StatoStorico(IBDatabase()); !stato.presente)
-        throw EZavoError(stato.motivo);
+    if (const QString motivo = MotivoSenzaStorico(); !motivo.isEmpty())
+        throw EZavoError(motivo);
+}
+
+QString TZelmModelService::MotivoSenzaStorico() {
+    const TStatoStorico stato = StatoStorico(IBDatabase());
+    return stato.presente ? QString() : stato.motivo;
 }
 
 std::unique_ptr<TZelmModelContext> TZelmModelService::ComEra(int id, const QDateTime& momento,

@@ -77,6 +77,8 @@ public:
     bool HaStorico();
     /// Raises the Italian refusal of a command that needs the history when the archive has none.
     void RichiediStorico();
+    /// Why the history is off, in Italian; empty when it is on.
+    QString MotivoSenzaStorico();
     /// Stores again sheet `id`, deleted, with its identifiers and the sub-records deleted with it,
     /// as the history kept them. Refused in Italian when the sheet is there, its model and
     /// variant were taken meanwhile, or the history has no deletion of it.

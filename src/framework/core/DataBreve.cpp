@@ -6,6 +6,12 @@ QString TestoDataBreve(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString TestoDataOraBreve(const QDateTime& moment) {
+    return moment.isValid()
+               ? TestoDataBreve(moment.date()) + moment.toString(QStringLiteral(" hh:mm"))
+               : QString();
+}
+
 QDate DataBreve(const QString& text) {
     const QString t = text.trimmed();
     for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "d/M/yy"}) {

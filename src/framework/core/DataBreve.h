@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 /// "dd/mm/yyyy"; a null date gives "".
 QString TestoDataBreve(const QDate& date);
+/// "dd/mm/yyyy hh:mm"; an invalid moment gives "".
+QString TestoDataOraBreve(const QDateTime& moment);
 /// The date a text means in the short format ("d/m/yyyy", two-digit years in 1930–2029); null
 /// when it means none.
 QDate DataBreve(const QString& text);

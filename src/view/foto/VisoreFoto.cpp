@@ -107,7 +107,7 @@ TFormVisoreFoto::TFormVisoreFoto(QWidget* owner, TSession* session, const QStrin
         t.miniatura = FileMiniatura(*f);
         QStringList parts{f->NomeFile()};
         if (f->DataOra().isValid())
-            parts << TestoDataBreve(f->DataOra().date()) + f->DataOra().toString(" hh:mm");
+            parts << TestoDataOraBreve(f->DataOra());
         if (!f->Titolo().isEmpty())
             parts << f->Titolo();
         t.didascalia = parts.join(QStringLiteral("  —  "));
@@ -188,8 +188,7 @@ TFormVisoreFoto::TFormVisoreFoto(QWidget* owner, TSession* session, const QStrin
             }));
     // The first screen alone first (the strip is as wide as the window): the readers and the
     // window's thread then serve it without the other thumbnails competing for the processors.
-    fPrimoGruppo =
-        std::min(static_cast<int>(fFoto.size()), width() / (kMiniatura.width() + 16) + 1);
+    fPrimoGruppo = MiniatureIn(width());
     CaricaMiniature(0, fPrimoGruppo);
     Striscia->setCurrentRow(0);
     Striscia->setFocus();
@@ -204,9 +203,13 @@ TFormVisoreFoto::~TFormVisoreFoto() {
     }
 }
 
-int TFormVisoreFoto::PrimaSchermata() const {
-    const int per = Striscia->viewport()->width() / (kMiniatura.width() + 16) + 1;
+int TFormVisoreFoto::MiniatureIn(int larghezza) const {
+    const int per = larghezza / (kMiniatura.width() + 16) + 1;
     return std::min(static_cast<int>(fFoto.size()), std::max(1, per));
+}
+
+int TFormVisoreFoto::PrimaSchermata() const {
+    return MiniatureIn(Striscia->viewport()->width());
 }
 
 QString TFormVisoreFoto::GetTitolo() const {

@@ -79,6 +79,8 @@ private:
     void Mostra(int index);
     void CaricaGrande(int index);
     void Scegli();
+    /// How many thumbnails a strip `larghezza` pixels wide shows (at least one, at most all).
+    int MiniatureIn(int larghezza) const;
     /// Queues the thumbnails [da, a) for the readers.
     void CaricaMiniature(int da, int a);
 

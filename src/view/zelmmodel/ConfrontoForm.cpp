@@ -169,6 +169,8 @@ void TFormConfronto::Riempi() {
     fModello->setHeaderData(kSinistra, Qt::Horizontal, fDati.sinistra, Qt::ToolTipRole);
     fModello->setHeaderData(kDestra, Qt::Horizontal, fDati.destra, Qt::ToolTipRole);
     fMostrate.clear();
+    QFont grassetto = Vista->font();
+    grassetto.setBold(true);
     for (int i = 0; i < fDati.righe.size(); ++i) {
         const TRiga& r = fDati.righe[i];
         if (solo && r.esito == TEsito::Uguale)
@@ -183,8 +185,6 @@ void TFormConfronto::Riempi() {
         }
         if (r.esito != TEsito::Uguale) {
             const QColor tinta = Tinta(r.esito);
-            QFont grassetto = Vista->font();
-            grassetto.setBold(true);
             for (QStandardItem* c : celle)
                 c->setBackground(tinta);
             for (int c : {kSinistra, kDestra, kDifferenza})

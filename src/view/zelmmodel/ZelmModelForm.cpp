@@ -163,13 +163,7 @@ bool TFormZelmModel::VerificaDaCapo(const std::function<bool()>& work) {
 
 void TFormZelmModel::Apri(const TZelmModelContext& context, bool readOnly) {
     Scheda()->SetContext(context);
-    QString senzaStorico;
-    try {
-        fService->RichiediStorico();
-    } catch (const EZavoError& e) {
-        senzaStorico = e.Message();
-    }
-    Scheda()->SetStoricoAssente(senzaStorico);
+    Scheda()->SetStoricoAssente(fService->MotivoSenzaStorico());
     Scheda()->SetReadOnly(readOnly);
     MostraPagina(1);
 }
@@ -479,18 +473,15 @@ void TFormZelmModel::ComEra() {
         }))
         return;
     const QString quando =
-        testo.trimmed().isEmpty()
-            ? TestoDataBreve(giorno)
-            : TestoDataBreve(giorno) + momento.toString(QStringLiteral(" hh:mm"));
+        testo.trimmed().isEmpty() ? TestoDataBreve(giorno) : TestoDataOraBreve(momento);
     TDatiConfronto dati;
     dati.sinistra = QStringLiteral("Scheda %1 com'era il %2").arg(id).arg(quando);
     dati.destra = QStringLiteral("Scheda %1 ora").arg(id);
     dati.idSinistra = dati.idDestra = id;
     if (momento < inizio)
-        dati.avviso =
-            QStringLiteral("La storia di questa scheda inizia il %1: a sinistra la "
-                           "scheda com'era allora")
-                .arg(TestoDataBreve(inizio.date()) + inizio.toString(QStringLiteral(" hh:mm")));
+        dati.avviso = QStringLiteral("La storia di questa scheda inizia il %1: a sinistra la "
+                                     "scheda com'era allora")
+                          .arg(TestoDataOraBreve(inizio));
     else if (!Scheda()->ReadOnly())
         dati.avviso = QStringLiteral("A destra la scheda come è sulla maschera, modifiche non "
                                      "ancora salvate comprese");
