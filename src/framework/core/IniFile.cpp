@@ -108,13 +108,15 @@ QString TIniFile::ReadString(const QString& section, const QString& key,
     return value;
 }
 
-QString TIniFile::StoredForm(const QString& key, const QString& value) const {
+QString TIniFile::StoredForm(const QString& section, const QString& key,
+                             const QString& value) const {
     // One line per key: a line break would end the value and start new keys or sections.
     if (value.contains('\n') || value.contains('\r') || key.contains('\n') || key.contains('\r'))
         throw EZavoError(
             QStringLiteral("Il valore di \"%1\" non può contenere un ritorno a capo").arg(key));
+    // The section's name too: written as '?' it would file the value under another section.
     if (!fUtf8)
-        for (QChar ch : key + value)
+        for (QChar ch : section + key + value)
             if (ch.unicode() > 0xFF)
                 throw EZavoError(QStringLiteral("Il valore di \"%1\" contiene il carattere \"%2\", "
                                                 "che la codifica del file %3 non può contenere")
@@ -129,7 +131,7 @@ QString TIniFile::StoredForm(const QString& key, const QString& value) const {
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const QString entry = key + '=' + StoredForm(key, value);
+    const QString entry = key + '=' + StoredForm(section, key, value);
     int header = FindSection(section);
     if (header < 0) {
         if (!fLines.isEmpty() && !fLines.last().trimmed().isEmpty())

@@ -23,7 +23,7 @@ public:
 private:
     void Load();
     void Save() const;
-    QString StoredForm(const QString& key, const QString& value) const;
+    QString StoredForm(const QString& section, const QString& key, const QString& value) const;
     /// Index of the section's header line, or -1.
     int FindSection(const QString& section) const;
     /// Index of the key line inside the section starting after `header`, or -1.

@@ -95,8 +95,9 @@ TEST(DataBreve, ReadsTheShortFormatAndRefusesWhatIsNoDay) {
                  {"oggi", QDate()}};
     for (const auto& c : cases) {
         EXPECT_EQ(DataBreve(c.text), c.date) << c.text;
-        if (c.date.isValid())
+        if (c.date.isValid()) {
             EXPECT_EQ(DataBreve(TestoDataBreve(c.date)), c.date) << c.text;
+        }
     }
     EXPECT_THROW(DataBreveValida("5/3/-2025"), EZavoError);
 }
@@ -117,6 +118,7 @@ struct IniValue {
     QString value;
     bool ansiFile;
     bool refused;
+    QString section = QStringLiteral("CONFIG");
 };
 
 class IniRoundTrip : public ::testing::TestWithParam<IniValue> {};
@@ -130,7 +132,7 @@ TEST_P(IniRoundTrip, ReadsBackEqualOrIsRefusedLeavingTheFileAsItWas) {
     WriteAll(path, before);
     TIniFile ini(path);
     if (c.refused) {
-        EXPECT_THROW(ini.WriteString("CONFIG", "Valore", c.value), EZavoError);
+        EXPECT_THROW(ini.WriteString(c.section, "Valore", c.value), EZavoError);
         EXPECT_EQ(ReadAll(path), before);
         return;
     }
@@ -156,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                       IniValue{"accented_ansi", QString::fromUtf8("perché"), true, false},
                       IniValue{"line_feed", "a\n[ALTRO]\nX=1", false, true},
                       IniValue{"carriage_return", "a\rb", false, true},
-                      IniValue{"euro_in_ansi", QString::fromUtf8("5 €"), true, true}),
+                      IniValue{"euro_in_ansi", QString::fromUtf8("5 €"), true, true},
+                      // The section's name is written in the file's encoding too.
+                      IniValue{"euro_section_in_ansi", "5", true, true, QString::fromUtf8("€")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The writer is killed as it begins its write number N (a different N each time): the file is
