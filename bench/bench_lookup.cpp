@@ -17,9 +17,9 @@
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
 #include "framework/grid/ZavoQuery.h"
-#include "framework/lookup/RicercheZavo.h"
 #include "framework/lookup/ZavoRicercheForm.h"
 #include "framework/session/Session.h"
+#include "view/ricerche/RicercheZavo.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -133,7 +133,7 @@ public:
         fSetOpz = make({"SELECT * FROM ZELMSETOPZIONILAVORAZ WHERE NSET=:NSET ORDER BY NRIGA"});
         fSetPref =
             make({"SELECT * FROM ZELMSETPREFERENZECOMPONENTI WHERE NSET=:NSET ORDER BY NRIGA"});
-        fUpSheet = make(UpsertLines("ZELMMODEL", TZelmModelData::Columns()));
+        fUpSheet = make(UpsertLines("ZELMMODEL", TZelmModelData::NomiColonne()));
         QStringList dettCols{"ID", "IDMODEL", "TIPODETT"};
         for (int n = 1; n <= 17; ++n)
             dettCols << QStringLiteral("D%1").arg(n);
@@ -197,7 +197,8 @@ public:
             }
         };
         const size_t all = modifica == TModifica::All ? SIZE_MAX : 0;
-        write(*fUpSheet, sheet, static_cast<int>(TZelmModelData::Columns().indexOf("MODELLO")), 1);
+        write(*fUpSheet, sheet, static_cast<int>(TZelmModelData::NomiColonne().indexOf("MODELLO")),
+              1);
         write(*fUpDett, dett, 3, modifica == TModifica::All ? SIZE_MAX : 1); // D1
         write(*fUpOpz, opz, 5, all);                                         // DESCRIZIONE
         write(*fUpPref, pref, 4, all);                                       // ETICHETTA

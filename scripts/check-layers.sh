@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Fails when an include crosses the layers the wrong way (README, "Layout"): the windows never
-# reach the database layer, the control and model layers never include widgets, the model never
-# reaches the control layer, the import never reaches the windows.
+# What the build cannot refuse (README, "Layout"). Each library sees only the headers of the
+# libraries it links (cmake/ZelmLayers.cmake), so an include that crosses the layers the wrong
+# way does not compile; what remains is checked here: the windows link the control layer, which
+# links the database layer, yet they never use it themselves nor hold SQL text; the control and
+# model layers link QtCore only, yet a module-qualified include (<QtWidgets/…>) would still be
+# found on Qt's include root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -15,9 +18,8 @@ rule() { # rule FOLDER PATTERN WHY
   fi
 }
 rule src/view '#include "framework/db/' "le finestre passano dai servizi, mai dallo strato del database"
-rule src/control '#include <Q(Widget|Dialog|MainWindow|Application|PushButton|LineEdit|TableView|Label)|#include <QtWidgets|#include "view/|#include "framework/ui/' \
-  "lo strato di controllo usa solo QtCore"
-rule src/model '#include <Q(Widget|Dialog|Application)|#include <QtWidgets|#include "control/|#include "view/|#include "framework/ui/' \
-  "i record e i contesti usano solo QtCore e non vedono il controllo"
-rule src/import '#include "view/' "l'importazione non vede le finestre"
+rule src/view '"(SELECT|INSERT|UPDATE|DELETE|WHERE|ORDER BY|AND) [A-Z*(]' \
+  "le istruzioni SQL delle finestre stanno nello strato di controllo (control/ElenchiSql)"
+rule src/control '#include <Qt(Widgets|Gui|PrintSupport)/' "lo strato di controllo usa solo QtCore"
+rule src/model '#include <Qt(Widgets|Gui|PrintSupport)/' "i record e i contesti usano solo QtCore"
 exit "$status"

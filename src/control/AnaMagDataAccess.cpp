@@ -20,7 +20,7 @@ int TAnaMagDataAccess::GenId() {
 void TAnaMagDataAccess::Save(TAnaMagData& data) {
     if (data.Id() == 0)
         data.SetId(GenId());
-    TIBSQL& sql = Sql(fInsert, InsertLines("ANAMAG", TAnaMagData::Columns()));
+    TIBSQL& sql = Sql(fInsert, InsertLines("ANAMAG", TAnaMagData::NomiColonne()));
     TStatementRow row(sql);
     data.AssignTo(row);
     sql.ExecQuery();

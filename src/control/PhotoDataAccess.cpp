@@ -36,8 +36,8 @@ TOrvoItemPhotoAccess::LoadItem(const QString& codiceItem) {
 void TOrvoItemPhotoAccess::Insert(TOrvoItemPhotoData& data) {
     if (data.Id() == 0)
         data.SetId(NextValue(QStringLiteral("IDORVOITEMPHOTOCOUNTER")));
-    TIBSQL& sql =
-        Sql(fInsert, InsertLines(QStringLiteral("ORVOITEMPHOTO"), TOrvoItemPhotoData::Columns()));
+    TIBSQL& sql = Sql(
+        fInsert, InsertLines(QStringLiteral("ORVOITEMPHOTO"), TOrvoItemPhotoData::NomiColonne()));
     TStatementRow row(sql);
     data.AssignTo(row);
     sql.ExecQuery();
@@ -81,8 +81,8 @@ bool TOrvoViewerCallDataAccess::Load(int id, TOrvoViewerCallData& to) {
 void TOrvoViewerCallDataAccess::Save(TOrvoViewerCallData& data) {
     if (data.Id() == 0)
         data.SetId(NextValue(QStringLiteral("ID_ORVOVIEWERCALL_COUNTER")));
-    TIBSQL& sql =
-        Sql(fSave, UpsertLines(QStringLiteral("ORVOVIEWERCALL"), TOrvoViewerCallData::Columns()));
+    TIBSQL& sql = Sql(
+        fSave, UpsertLines(QStringLiteral("ORVOVIEWERCALL"), TOrvoViewerCallData::NomiColonne()));
     TStatementRow row(sql);
     data.AssignTo(row);
     sql.ExecQuery();

@@ -40,7 +40,7 @@ void TServiceBase::StartTransaction() {
     // noticed the break first (this command, or another transaction of the same connection): the
     // user repeats it, with everything typed still on the window, and what relied on a lost lock
     // is checked again before anything is written.
-    IBDatabase().Ripristina();
+    IBDatabase().ReconnectIfLost();
     if (IBTransaction().Persa()) {
         TransazionePersa();
         IBTransaction().StartTransaction(); // a fresh snapshot; the mark is cleared

@@ -25,7 +25,7 @@ void TZelmModelDataAccess::Save(TZelmModelData& data) {
         data.SetStatusScheda(sInPreparazione);
     if (data.QrCode().isEmpty())
         data.UpdateQrCode();
-    TIBSQL& sql = Sql(fUpsert, UpsertLines("ZELMMODEL", TZelmModelData::Columns()));
+    TIBSQL& sql = Sql(fUpsert, UpsertLines("ZELMMODEL", TZelmModelData::NomiColonne()));
     TStatementRow row(sql);
     data.AssignTo(row);
     sql.ExecQuery();
@@ -117,7 +117,7 @@ int TZelmModelDataAccess::CountModel(int idModel) {
 
 void TZelmModelDataAccess::InserisciImportata(const TZelmModelData& data,
                                               const QStringList& testiComeLetti) {
-    TIBSQL& sql = Sql(fInsertImport, InsertLines("ZELMMODEL", TZelmModelData::Columns()));
+    TIBSQL& sql = Sql(fInsertImport, InsertLines("ZELMMODEL", TZelmModelData::NomiColonne()));
     TStatementRow row(sql, testiComeLetti);
     data.AssignTo(row);
     sql.ExecQuery();

@@ -576,12 +576,13 @@ template std::unique_ptr<TZelmModelPrefCompContext>
 TZelmModelService::BuildSetContext<TTipoSet::Preferenze>(const TZelmModelContext&);
 
 int TZelmModelService::IdDaQrText(int idModel, int idVariante) {
-    IBDatabase().Ripristina(); // a connection that broke since the last command is opened again
+    IBDatabase()
+        .ReconnectIfLost(); // a connection that broke since the last command is opened again
     return DataAccessManager().ZelmModelDataAccess().CommittedId(idModel, idVariante);
 }
 
 int TZelmModelService::IdDaConfrontare(int idModel, int idVariante) {
-    IBDatabase().Ripristina();
+    IBDatabase().ReconnectIfLost();
     TZelmModelDataAccess& acc = DataAccessManager().ZelmModelDataAccess();
     if (idVariante != 0)
         return acc.CommittedId(idModel, 0);
@@ -597,8 +598,9 @@ bool TZelmModelService::LoadCliente(const QString& codice, TClientiData& to) {
     return DataAccessManager().ClientiDataAccess().Load(codice, to);
 }
 
-bool TZelmModelService::LeggiCliente(const QString& codice, TClientiData& to) {
-    IBDatabase().Ripristina(); // a connection that broke since the last command is opened again
+bool TZelmModelService::LoadClienteOwnTransaction(const QString& codice, TClientiData& to) {
+    IBDatabase()
+        .ReconnectIfLost(); // a connection that broke since the last command is opened again
     auto tr = CreaTransazione(IBDatabase(), TTipoTransazione::ReadCommitted);
     TClientiDataAccess clienti;
     clienti.SetIBDatabase(&IBDatabase());

@@ -59,7 +59,7 @@ public:
     bool LoadCliente(const QString& codice, TClientiData& to);
     /// A customer for the search page's filter, in a read of its own (nothing of a command is
     /// held or ended).
-    bool LeggiCliente(const QString& codice, TClientiData& to);
+    bool LoadClienteOwnTransaction(const QString& codice, TClientiData& to);
 
     // The card's choices, read in the command's transaction (started when none is).
     /// The operative sizes' codes.

@@ -214,7 +214,7 @@ void TImportXls::Ricollega(bool chiediSempre) {
     // failing every workbook left.
     for (int attesa = 0;; ++attesa) {
         try {
-            if (fDatabase.Ripristina(chiediSempre || attesa > 0)) {
+            if (fDatabase.ReconnectIfLost(chiediSempre || attesa > 0)) {
                 // The old connection's transactions went with it.
                 if (!fLettura->InTransaction())
                     fLettura->StartTransaction();

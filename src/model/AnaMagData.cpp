@@ -2,7 +2,7 @@
 
 #include "QuenvarHelpers.h"
 
-const QStringList& TAnaMagData::Columns() {
+const QStringList& TAnaMagData::NomiColonne() {
     static const QStringList columns = {"ID",
                                         "CODICE",
                                         "ESTENSIONE",

@@ -73,7 +73,7 @@ public:
     static TTipoArticoloAnaMag CastTipoArticolo(const QString& text);
 
     /// The 50 columns in insert order.
-    static const QStringList& Columns();
+    static const QStringList& NomiColonne();
 
 protected:
     void Read(const TRow& from) override;

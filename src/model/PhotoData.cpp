@@ -48,7 +48,7 @@ QString TOrvoItemPhotoData::FileName() const {
     return folder + QFileInfo(FNomeFile).completeBaseName() + suffix;
 }
 
-QStringList TOrvoItemPhotoData::Columns() {
+QStringList TOrvoItemPhotoData::NomiColonne() {
     return {"ID",           "DATAORA",         "CODICEOPERATORE",
             "CERTIFICATO",  "CODICEITEM",      "ESTENSIONECODICE",
             "NOMEFILE",     "STATUS",          "TITOLO",
@@ -91,7 +91,7 @@ void TOrvoItemPhotoData::Write(TRow& r) const {
     SetStringOrNull(r, "ESTENSIONE_FILE", FEstensioneFile);
 }
 
-QStringList TOrvoViewerCallData::Columns() {
+QStringList TOrvoViewerCallData::NomiColonne() {
     return {"ID",          "DATAORA",          "OPERATORE",
             "CODICEITEM",  "ESTENSIONECODICE", "CLASSIFICAZIONE",
             "IDFOTOSCELTA"};

@@ -59,7 +59,7 @@ public:
     /// Folder, delimiter, name with its extension replaced: ".jpg" when none, kept when it starts
     /// with a dot, otherwise a dot and the lower-cased extension.
     QString FileName() const;
-    static QStringList Columns();
+    static QStringList NomiColonne();
 
 protected:
     void Read(const TRow& from) override;
@@ -78,7 +78,7 @@ class TOrvoViewerCallData : public TRecord<TOrvoViewerCallData> {
     ZELM_VALUE(int, IdFotoScelta)
 
 public:
-    static QStringList Columns();
+    static QStringList NomiColonne();
 
 protected:
     void Read(const TRow& from) override;

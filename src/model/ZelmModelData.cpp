@@ -111,7 +111,7 @@ QString TZelmModelData::Titolo(const QString& nome) {
     return c ? QString::fromUtf8(c->titolo) : nome;
 }
 
-const QStringList& TZelmModelData::Columns() {
+const QStringList& TZelmModelData::NomiColonne() {
     static const QStringList columns = [] {
         QStringList c;
         for (const TColonnaScheda& colonna : Colonne())

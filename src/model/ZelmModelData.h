@@ -91,7 +91,7 @@ public:
     /// Its Italian title; the name itself for a column the sheet does not have.
     static QString Titolo(const QString& nome);
     /// Upsert column order of ZELMMODEL.
-    static const QStringList& Columns();
+    static const QStringList& NomiColonne();
     /// The text columns an imported sheet stores as read (`comeLetto`).
     static const QStringList& TestiComeLetti();
     /// Shapes `table` as the sheet's row (the card's in-memory row): one field per column, of

@@ -5,11 +5,11 @@
 #include "framework/core/SlotGuard.h"
 #include "framework/core/ZavoError.h"
 #include "framework/db/ConnessioniInAttesa.h"
-#include "framework/lookup/RicercheZavo.h"
 #include "framework/session/Session.h"
 #include "framework/ui/DataModuleQuenvar.h"
 #include "framework/ui/QtDialogs.h"
 #include "view/impxls/ImpXlsHelvoForm.h"
+#include "view/ricerche/RicercheZavo.h"
 #include "view/zelmcreaart/ZelmCreaArtForm.h"
 #include "view/zelmmodel/ZelmModelForm.h"
 

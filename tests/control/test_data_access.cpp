@@ -364,7 +364,7 @@ TEST_P(DataAccess, TheSheetsColumnTableIsTheArchivesOwn) {
             break;
         }
     }
-    EXPECT_EQ(archivio, TZelmModelData::Columns());
+    EXPECT_EQ(archivio, TZelmModelData::NomiColonne());
 }
 
 ZELM_DB_MODES(DataAccess);

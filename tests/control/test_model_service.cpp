@@ -386,7 +386,7 @@ TEST_P(ModelServiceServer, ALostLockNeverOverwritesAColleague) {
             b->EndTransaction(true);
         }
         if (c.otherNotices) { // another transaction of the connection reconnects it first
-            EXPECT_TRUE(a.session->IBDatabase().Ripristina(true));
+            EXPECT_TRUE(a.session->IBDatabase().ReconnectIfLost(true));
         }
 
         QString told;

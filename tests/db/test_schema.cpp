@@ -534,8 +534,8 @@ TEST_P(Schema, TheServerVouchesForTheHistoryAndHandsOutIdentifiersAndUsers) {
         EXPECT_EQ(utente.NomeUtente(), "Mario Rossi");
         EXPECT_EQ(utente.PasswordUtente(), QString());
         EXPECT_NO_THROW(utente.CheckPassword("mario"));
-        for (const QString& sbagliata : {"Mario", "mario ", "", "' OR 1=1 --"})
-            EXPECT_THROW(utente.CheckPassword(sbagliata), EZavoError) << sbagliata.toStdString();
+        for (const char* sbagliata : {"Mario", "mario ", "", "' OR 1=1 --"})
+            EXPECT_THROW(utente.CheckPassword(sbagliata), EZavoError) << sbagliata;
     }
 
     // A user database of an earlier version, without them: read and compared as before.
@@ -592,9 +592,10 @@ TEST_P(SchemaServer, TheSiteAdministratorIsToldWhoCanUpgrade) {
     EXPECT_TRUE(uscita.contains("il proprietario del database o SYSDBA")) << uscita.toStdString();
     // The engine's own words only in the log's detail lines.
     for (const QString& riga : uscita.split('\n'))
-        if (!riga.startsWith("zelm."))
+        if (!riga.startsWith("zelm.")) {
             EXPECT_FALSE(riga.contains(QRegularExpression("privilege|permission|unsuccessful")))
                 << riga.toStdString();
+        }
     db->Open();
     EXPECT_EQ(zelm::schema::VersioneDi(*db), 5);
 }

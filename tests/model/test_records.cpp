@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The sheet's one column table: the record reads and writes every column through it, the card's
 // in-memory row takes its shape from it, and the setters cut texts at its lengths.
 TEST(ZelmModelData, TheColumnTableShapesTheRowAndTheRecordRoundTrips) {
-    EXPECT_EQ(TZelmModelData::Columns().size(), TZelmModelData::Colonne().size());
-    EXPECT_EQ(TZelmModelData::Columns().front(), "ID");
+    EXPECT_EQ(TZelmModelData::NomiColonne().size(), TZelmModelData::Colonne().size());
+    EXPECT_EQ(TZelmModelData::NomiColonne().front(), "ID");
     EXPECT_EQ(TZelmModelData::Titolo("IDMODEL"), "N. modello");
     EXPECT_EQ(TZelmModelData::Titolo("NONCE"), "NONCE");
     ASSERT_NE(TZelmModelData::Colonna("NOTEVARIE"), nullptr);
@@ -214,7 +214,7 @@ TEST(Records, ArticleTypeLetters) {
     EXPECT_EQ(TAnaMagData::CastTipoArticolo(taaDaDefinire), "");
     EXPECT_EQ(TAnaMagData::CastTipoArticolo("f"), taaDaDefinire);
     EXPECT_EQ(TAnaMagData::CastTipoArticolo("B"), taaCartone);
-    EXPECT_EQ(TAnaMagData::Columns().size(), 50);
+    EXPECT_EQ(TAnaMagData::NomiColonne().size(), 50);
 }
 
 TEST(Lists, CopyFromAppendsExceptForSetListsAndIndexOfFindsTheFirst) {

@@ -123,6 +123,18 @@ QString TestoSql(const QString& testo) {
            QLatin1Char('\'');
 }
 
+QString LiteraleSql(const QString& text) {
+    const QString literal = QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
+    // Counted as the engine counts a literal (characters, not bytes) and after the doubling, so
+    // that a text of apostrophes is measured by what the statement holds. Anything longer would
+    // be refused by the engine in its own words.
+    if (literal.toUcs4().size() > kMaxLiteraleRicerca)
+        throw EZavoError(QStringLiteral("Il testo da cercare è troppo lungo: al massimo %1 "
+                                        "caratteri")
+                             .arg(kMaxLiteraleRicerca));
+    return literal;
+}
+
 QStringList PrimaColonna(TIBDatabase& database, TIBTransaction& tr, const QString& query) {
     TIBSQL sql(&database, &tr);
     sql.ParamCheck = false;

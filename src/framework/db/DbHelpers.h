@@ -40,6 +40,14 @@ QStringList TabelleEsistenti(TIBSQL& sql, const QStringList& tables);
 QString IdentificatoreSql(const QString& nome);
 /// A text as a quoted literal ('text', quotes doubled).
 QString TestoSql(const QString& testo);
+
+/// The longest literal (characters, quotes doubled) a typed filter puts between quotes: on a
+/// UTF8 connection the engine refuses a literal of more than 16,383 characters, and the
+/// wildcards around it need a few.
+constexpr int kMaxLiteraleRicerca = 16000;
+/// The text of a typed value inside a literal: each quote doubled, so nothing typed can end it.
+/// Raises an Italian message for a text longer than kMaxLiteraleRicerca.
+QString LiteraleSql(const QString& text);
 /// The first column of every row of `query` (no parameters), blanks trimmed.
 QStringList PrimaColonna(TIBDatabase& database, TIBTransaction& tr, const QString& query);
 

@@ -236,7 +236,7 @@ bool TIBDatabase::ViaServer() const {
     return !fDatabaseName.startsWith(QLatin1Char('/')) && fDatabaseName.contains(QLatin1Char(':'));
 }
 
-bool TIBDatabase::Ripristina(bool chiediSempre) {
+bool TIBDatabase::ReconnectIfLost(bool chiediSempre) {
     if (!ViaServer() || (!fAttachment && !fPersa))
         return false;
     if (fAttachment) {

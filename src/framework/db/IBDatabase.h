@@ -43,7 +43,7 @@ public:
     /// server does not answer. An embedded connection cannot break: nothing is asked.
     /// The server is asked at most once a second, unless a statement failed on a lost connection
     /// since, or `chiediSempre` is set (the start of a unit of work that must not fail halfway).
-    bool Ripristina(bool chiediSempre = false);
+    bool ReconnectIfLost(bool chiediSempre = false);
     bool Connected() const { return fAttachment != nullptr; }
     /// Connected, not lost, and with no transaction or statement of its own left: free to be
     /// handed to another user of the process.

@@ -82,7 +82,7 @@ void TIBTransaction::StartTransaction() {
     ++fAvvii;
     // Work starts here: a connection that a server restart broke is opened again first.
     if (fDatabase)
-        fDatabase->Ripristina();
+        fDatabase->ReconnectIfLost();
     if (!fDatabase || !fDatabase->Connected())
         throw EZavoError(QStringLiteral("Database non connesso"));
     std::vector<unsigned char> tpb{isc_tpb_version3};

@@ -293,10 +293,10 @@ void TZavoGrid::RecuperaAspettodaStorico() {
             fQuery->SQL << SQLFiltro;
         return;
     }
-    ApplyLayout(LayoutStore().ReadRows());
+    ApplicaAspetto(LayoutStore().ReadRows());
 }
 
-void TZavoGrid::ApplyLayout(const std::vector<TZavoLayoutRow>& rows) {
+void TZavoGrid::ApplicaAspetto(const std::vector<TZavoLayoutRow>& rows) {
     const int columns = fQuery->FieldCount();
     QHeaderView* header = horizontalHeader();
     for (const TZavoLayoutRow& r : rows) { // first pass: order
@@ -313,6 +313,17 @@ void TZavoGrid::ApplyLayout(const std::vector<TZavoLayoutRow>& rows) {
         SetColumnWidth(field, r.width);
         fQuery->SetTitle(field, r.title);
         fQuery->SetColumnColor(field, FromStored(r.colour));
+    }
+    // A column the stored layout does not know (added to the list since it was saved) comes
+    // with its designed title and width, not its raw name; the user's columns stay as saved.
+    if (!rows.empty() && !ProgettoColonne.empty()) {
+        std::vector<bool> known(static_cast<size_t>(columns), false);
+        for (const TZavoLayoutRow& r : rows)
+            if (const int field = fQuery->FieldIndex(r.field); field >= 0)
+                known[static_cast<size_t>(field)] = true;
+        for (int f = 0; f < columns; ++f)
+            if (!known[static_cast<size_t>(f)])
+                ApplicaProgetto(f);
     }
     if (fMode == 1 && fOrd.column >= 0 && fOrd.column < columns)
         fQuery->SetTitleColor(FieldOfColumn(fOrd.column), fColoreCampoOrd);
@@ -384,7 +395,7 @@ void TZavoGrid::GridAfterOpen() {
         if (rows.empty() && !ProgettoColonne.empty())
             ApplicaProgetto(); // no layout of the user's yet: the owner's design
         else
-            ApplyLayout(rows);
+            ApplicaAspetto(rows);
     } else {
         RecuperaAspettodaStorico();
     }
@@ -402,27 +413,29 @@ void TZavoGrid::GridAfterOpen() {
 void TZavoGrid::ApplicaProgetto() {
     if (!fQuery)
         return;
-    const QFontMetrics titles(horizontalHeader()->font());
-    const QFontMetrics cells(font());
-    const int sample = std::min(fQuery->rowCount(), 40); // the first screen
-    for (int f = 0; f < fQuery->FieldCount(); ++f) {
-        const auto it = ProgettoColonne.find(fQuery->FieldName(f).toUpper());
-        const QString title = it != ProgettoColonne.end() && !it->second.titolo.isEmpty()
-                                  ? it->second.titolo
-                                  : fQuery->FieldName(f);
-        fQuery->SetTitle(f, title);
-        int width = it != ProgettoColonne.end() ? it->second.larghezza : 0;
-        if (width <= 0) {
-            // The title and the first screen's values, nothing cut, within reason.
-            width = titles.horizontalAdvance(title) + 28;
-            for (int r = 0; r < sample; ++r)
-                width = std::max(
-                    width,
-                    cells.horizontalAdvance(fQuery->data(fQuery->index(r, f)).toString()) + 16);
-            width = std::min(width, 420);
-        }
-        SetColumnWidth(f, width);
+    for (int f = 0; f < fQuery->FieldCount(); ++f)
+        ApplicaProgetto(f);
+}
+
+void TZavoGrid::ApplicaProgetto(int f) {
+    const auto it = ProgettoColonne.find(fQuery->FieldName(f).toUpper());
+    const QString title = it != ProgettoColonne.end() && !it->second.titolo.isEmpty()
+                              ? it->second.titolo
+                              : fQuery->FieldName(f);
+    fQuery->SetTitle(f, title);
+    int width = it != ProgettoColonne.end() ? it->second.larghezza : 0;
+    if (width <= 0) {
+        // The title and the first screen's values, nothing cut, within reason.
+        const QFontMetrics titles(horizontalHeader()->font());
+        const QFontMetrics cells(font());
+        const int sample = std::min(fQuery->rowCount(), 40); // the first screen
+        width = titles.horizontalAdvance(title) + 28;
+        for (int r = 0; r < sample; ++r)
+            width = std::max(
+                width, cells.horizontalAdvance(fQuery->data(fQuery->index(r, f)).toString()) + 16);
+        width = std::min(width, 420);
     }
+    SetColumnWidth(f, width);
 }
 
 bool TZavoGrid::Searchable(int field) const {

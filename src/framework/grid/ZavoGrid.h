@@ -169,6 +169,8 @@ public:
     std::map<QString, TProgettoColonna> ProgettoColonne;
     /// Titles and widths of the owner's design on every column.
     void ApplicaProgetto();
+    /// The same on one field.
+    void ApplicaProgetto(int field);
     void SetColumnVisible(int field, bool visible);
 
     /// A colour as the layout tables keep it (red in the low byte) and back; 0 = none.
@@ -187,7 +189,7 @@ private:
     void ColourTitles();
     int FieldOfColumn(int visual) const;
     std::vector<TZavoLayoutRow> CurrentLayout() const;
-    void ApplyLayout(const std::vector<TZavoLayoutRow>& rows);
+    void ApplicaAspetto(const std::vector<TZavoLayoutRow>& rows);
     void BuildMenu();
     void ReopenBase();
     void StartSearch();

@@ -140,7 +140,8 @@ bool TZavoGridExcel::Esegui(int* righe) {
             if (cell.size() > kMaxTesto) { // only then can it hold more characters
                 const QList<uint> chars = cell.toUcs4();
                 if (chars.size() > kMaxTesto) {
-                    cell = QString::fromUcs4(chars.constData(), kMaxTesto);
+                    cell = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()),
+                                             kMaxTesto);
                     CelleTagliate << QStringLiteral("riga %1, colonna \"%2\"")
                                          .arg(n + 1)
                                          .arg(Colonne[c].titolo);

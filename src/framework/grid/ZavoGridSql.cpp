@@ -27,18 +27,6 @@ QString Expression(TClasseCampo classe, const QString& origin, const TParametriR
 }
 } // namespace
 
-QString LiteraleSql(const QString& text) {
-    const QString literal = QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
-    // Counted as the engine counts a literal (characters, not bytes) and after the doubling, so
-    // that a text of apostrophes is measured by what the statement holds. Anything longer would
-    // be refused by the engine in its own words.
-    if (literal.toUcs4().size() > kMaxLiteraleRicerca)
-        throw EZavoError(QStringLiteral("Il testo da cercare è troppo lungo: al massimo %1 "
-                                        "caratteri")
-                             .arg(kMaxLiteraleRicerca));
-    return literal;
-}
-
 QString OgniGrafia(const QString& text, const std::function<QString(const QString&)>& test,
                    bool soloAscii) {
     const QChar acute(0x00B4);

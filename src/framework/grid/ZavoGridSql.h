@@ -3,6 +3,8 @@
 // neither an application object nor a database.
 #pragma once
 
+#include "framework/db/DbHelpers.h" // LiteraleSql
+
 #include <QString>
 #include <QStringList>
 
@@ -27,15 +29,6 @@ TClasseCampo ClasseDaTipoSql(int sqlType);
 /// A typed value as it may stand between quotes in a condition: a quote becomes "´", so the text
 /// can never end the literal and change the statement.
 QString LiteraleRicerca(QString text);
-
-/// The longest literal (characters, quotes doubled) a search puts between quotes: on a UTF8
-/// connection the engine refuses a literal of more than 16,383 characters, and the wildcards
-/// around it need a few.
-constexpr int kMaxLiteraleRicerca = 16000;
-
-/// The text of a literal: each quote doubled, so nothing typed can end it. Raises an Italian
-/// message for a text longer than kMaxLiteraleRicerca.
-QString LiteraleSql(const QString& text);
 
 /// `test` applied to the literal of `text`; a text with an apostrophe ("'" or the host's "´")
 /// gives one test per spelling joined by OR, so "L'Aquila" finds rows stored either way. With

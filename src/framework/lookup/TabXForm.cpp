@@ -103,7 +103,11 @@ void TTabXForm::Inserisci(const QString& tipo, const QString& nome, const QStrin
         return v.tipo == tipo && v.nome == nome && v.utente == user;
     });
     if (it == fMemTabX.end()) {
-        fMemTabX.push_back(TValore{fNextCodice++, tipo.left(10), nome.left(64)});
+        TValore nuovo;
+        nuovo.codice = fNextCodice++;
+        nuovo.tipo = tipo.left(10);
+        nuovo.nome = nome.left(64);
+        fMemTabX.push_back(nuovo);
         it = std::prev(fMemTabX.end());
         it->utente = user;
     }

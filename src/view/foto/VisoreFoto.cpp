@@ -1,8 +1,8 @@
 #include "VisoreFoto.h"
 
-#include "framework/core/Consegna.h"
 #include "framework/core/DataBreve.h"
 #include "framework/core/SlotGuard.h"
+#include "framework/core/ThreadHandoff.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -199,7 +199,7 @@ TFormVisoreFoto::~TFormVisoreFoto() {
     fFine->store(true);
     for (QThreadPool* pool : {fLettori.get(), fGrande.get()}) {
         pool->clear();
-        zelm::AttendiPool(*pool);
+        zelm::WaitForPool(*pool);
     }
 }
 
@@ -233,7 +233,7 @@ void TFormVisoreFoto::CaricaMiniature(int da, int a) {
         const QString miniatura = fFoto[static_cast<size_t>(i)].miniatura;
         const QString file = fFoto[static_cast<size_t>(i)].file;
         std::shared_ptr<std::atomic<bool>> fine = fFine;
-        zelm::AvviaInPool(*fLettori, [this, i, miniatura, file, fine] {
+        zelm::RunInPool(*fLettori, [this, i, miniatura, file, fine] {
             if (fine->load())
                 return;
             QString errore;
@@ -242,7 +242,7 @@ void TFormVisoreFoto::CaricaMiniature(int da, int a) {
                 image = Leggi(file, errore, kMiniatura);
             if (fine->load())
                 return;
-            zelm::ConsegnaA(this, [this, i, image] {
+            zelm::PostTo(this, [this, i, image] {
                 if (QListWidgetItem* item = Striscia->item(i); item && !image.isNull()) {
                     // The chosen thumbnail keeps its colours: the selection shows around
                     // it, not tinted over it.
@@ -283,14 +283,14 @@ void TFormVisoreFoto::CaricaGrande(int index) {
     const unsigned generation = ++fGenerazione;
     const QString file = fFoto[static_cast<size_t>(index)].file;
     std::shared_ptr<std::atomic<bool>> fine = fFine;
-    zelm::AvviaInPool(*fGrande, [this, generation, file, fine] {
+    zelm::RunInPool(*fGrande, [this, generation, file, fine] {
         if (fine->load())
             return;
         QString errore;
         const QImage image = Leggi(file, errore);
         if (fine->load())
             return;
-        zelm::ConsegnaA(this, [this, generation, image, errore] {
+        zelm::PostTo(this, [this, generation, image, errore] {
             if (generation == fGenerazione)
                 Vista->SetImmagine(image, errore);
         });

@@ -1,5 +1,6 @@
 #include "ImpXlsHelvoForm.h"
 
+#include "control/ElenchiSql.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/ScopeExit.h"
 #include "framework/core/SlotGuard.h"
@@ -94,10 +95,7 @@ TImpXlsHelvoForm::TImpXlsHelvoForm(int utente, int idFinestra) : TFormBase(utent
     FrameLog->SetTableName(QStringLiteral("ZELMLOGIMPXLS"));
     FrameLog->SetSituazione(4);
     FrameLog->SetFieldControl(new TFieldControlId(FrameLog->Query(), FrameLog));
-    FrameLog->SQL = QStringList{
-        QStringLiteral("SELECT ZELMLOGIMPXLS.ID, ZELMLOGIMPXLS.DATAORA, ZELMLOGIMPXLS.OPERATORE, "
-                       "ZELMLOGIMPXLS.NOMEFILE, ZELMLOGIMPXLS.PERCORSOFILE, ZELMLOGIMPXLS.ESITO, "
-                       "CAST(ZELMLOGIMPXLS.NOTE AS VARCHAR(255)) AS NOTE FROM ZELMLOGIMPXLS")};
+    FrameLog->SQL = SqlLogImportazioni();
     fImport =
         std::make_unique<TImportXls>(FSession->IBDatabase(), FSession->ZavoUser()->CodiceUtente(),
                                      FSession->ParametriTrebon()->TempDir(), HostProgramDir());

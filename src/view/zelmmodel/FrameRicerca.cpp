@@ -2,6 +2,7 @@
 
 #include "FieldControlZelmModel.h"
 
+#include "control/ElenchiSql.h"
 #include "control/ZelmModelService.h"
 #include "framework/core/DataBreve.h"
 #include "framework/core/Dialogs.h"
@@ -25,12 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QString Quoted(const QString& text) {
-    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-} // namespace
 
 TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmModelMaster(parent) {
     setObjectName(QStringLiteral("FrameRicerca"));
@@ -240,27 +235,17 @@ bool TFrameZelmModelRicerca::RowSelected() const {
 }
 
 QStringList TFrameZelmModelRicerca::CostruisciSql() const {
-    QStringList sql{QStringLiteral("SELECT * FROM ZELMMODEL"),
-                    QStringLiteral("WHERE ID IS NOT NULL")};
-    if (CheckNascondiSospesi->isChecked())
-        sql << QStringLiteral("AND STATUSSCHEDA IS DISTINCT FROM '%1'")
-                   .arg(TZelmModelData::CastStatusScheda(sSospesa));
-    if (!EditSiglaCliente->text().isEmpty())
-        sql << QStringLiteral("AND SIGLACLIENTE='%1'").arg(Quoted(EditSiglaCliente->text()));
-    const std::pair<const char*, QLineEdit*> containing[] = {{"LAVORAZIONE", EditLavorazione},
-                                                             {"CODICE", EditCodice},
-                                                             {"FORMA", EditForma},
-                                                             {"TACCO", EditTacco},
-                                                             {"PLATO", EditPlato}};
-    for (const auto& [field, e] : containing)
-        if (!e->text().isEmpty())
-            sql << QStringLiteral("AND %1 CONTAINING '%2'")
-                       .arg(QLatin1String(field), Quoted(e->text()));
-    if (const QDate d = DataBreve(EditDataInizio->text()); d.isValid())
-        sql << QStringLiteral("AND DATA>='%1'").arg(d.toString(QStringLiteral("dd.MM.yyyy")));
-    if (const QDate d = DataBreve(EditDataFine->text()); d.isValid())
-        sql << QStringLiteral("AND DATA<='%1'").arg(d.toString(QStringLiteral("dd.MM.yyyy")));
-    return sql;
+    TFiltriRicerca f;
+    f.nascondiSospese = CheckNascondiSospesi->isChecked();
+    f.siglaCliente = EditSiglaCliente->text();
+    f.lavorazione = EditLavorazione->text();
+    f.codice = EditCodice->text();
+    f.forma = EditForma->text();
+    f.tacco = EditTacco->text();
+    f.plato = EditPlato->text();
+    f.dataInizio = DataBreve(EditDataInizio->text());
+    f.dataFine = DataBreve(EditDataFine->text());
+    return SqlRicercaSchede(f);
 }
 
 void TFrameZelmModelRicerca::Open() {
@@ -324,7 +309,7 @@ void TFrameZelmModelRicerca::RicercaCliente() {
     if (!Session() || !Session()->Ricerche()->FindCliente(codice))
         return;
     TClientiData cliente;
-    if (Service()->LeggiCliente(codice, cliente)) {
+    if (Service()->LoadClienteOwnTransaction(codice, cliente)) {
         EditSiglaCliente->setText(cliente.DescrizioneSintetica());
         ApplicaFiltri();
     }

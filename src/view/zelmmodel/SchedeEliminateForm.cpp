@@ -1,5 +1,6 @@
 #include "SchedeEliminateForm.h"
 
+#include "control/ElenchiSql.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/grid/FrameZavoGrid.h"
@@ -8,16 +9,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-/// A value the deleted sheet had, from the rows its deletion left.
-QString Campo(const char* campo, const char* tipo) {
-    return QStringLiteral("(SELECT FIRST 1 CAST(C.VALOREPRIMA AS %2) FROM ZELMMODELSTORICO C "
-                          "WHERE C.TRANSAZIONE = ZELMMODELSTORICO.TRANSAZIONE AND C.ID = "
-                          "ZELMMODELSTORICO.ID AND C.OGGETTO = 'Scheda' AND C.CAMPO = '%1') AS %1")
-        .arg(QLatin1String(campo), QLatin1String(tipo));
-}
-} // namespace
 
 TFormSchedeEliminate::TFormSchedeEliminate(TSession* session, bool puoRipristinare, QWidget* parent)
     : QDialog(parent) {
@@ -47,8 +38,7 @@ TFormSchedeEliminate::TFormSchedeEliminate(TSession* session, bool puoRipristina
     FrameEliminate->SetSession(session);
     FrameEliminate->SetSituazione(8);
     FrameEliminate->SetFieldControl(new TFieldControlId(FrameEliminate->Query(), FrameEliminate));
-    FrameEliminate->ZavoGrid()->OrdinamentoDefault =
-        QStringLiteral("ORDER BY ZELMMODELSTORICO.IDSTORICO DESC");
+    FrameEliminate->ZavoGrid()->OrdinamentoDefault = OrdinamentoStorico();
     FrameEliminate->ZavoGrid()->ProgettoColonne = {
         {"DATAORA", {QStringLiteral("Eliminata il"), 120}},
         {"UTENTE", {QStringLiteral("Da"), 120}},
@@ -60,20 +50,7 @@ TFormSchedeEliminate::TFormSchedeEliminate(TSession* session, bool puoRipristina
         {"MODELLO", {QStringLiteral("Descrizione"), 170}},
         {"ID", {QStringLiteral("ID"), 50}}};
     // The last deletion of every sheet that is not in the archive now.
-    FrameEliminate->SQL = QStringList{
-        QStringLiteral("SELECT ZELMMODELSTORICO.DATAORA, ZELMMODELSTORICO.UTENTE, "
-                       "ZELMMODELSTORICO.PROGRAMMA, ZELMMODELSTORICO.IDMODEL, "
-                       "ZELMMODELSTORICO.IDVARIANTE, %1, %2, %3, ZELMMODELSTORICO.ID")
-            .arg(Campo("SIGLACLIENTE", "VARCHAR(20)"), Campo("CODICE", "VARCHAR(30)"),
-                 Campo("MODELLO", "VARCHAR(30)")),
-        QStringLiteral("FROM ZELMMODELSTORICO"),
-        QStringLiteral("WHERE ZELMMODELSTORICO.OGGETTO = 'Scheda' AND ZELMMODELSTORICO.CAMPO = "
-                       "'ID' AND ZELMMODELSTORICO.VALOREDOPO IS NULL"),
-        QStringLiteral("AND NOT EXISTS (SELECT 1 FROM ZELMMODEL M WHERE M.ID = "
-                       "ZELMMODELSTORICO.ID)"),
-        QStringLiteral("AND ZELMMODELSTORICO.IDSTORICO = (SELECT MAX(L.IDSTORICO) FROM "
-                       "ZELMMODELSTORICO L WHERE L.ID = ZELMMODELSTORICO.ID AND L.OGGETTO = "
-                       "'Scheda' AND L.CAMPO = 'ID' AND L.VALOREDOPO IS NULL)")};
+    FrameEliminate->SQL = SqlSchedeEliminate();
 
     connect(ButtonRipristina, &QPushButton::clicked, this,
             Guarded([this] { RipristinaCorrente(); }));

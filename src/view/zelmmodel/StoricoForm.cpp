@@ -1,9 +1,9 @@
 #include "StoricoForm.h"
 
+#include "control/ElenchiSql.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
-#include "framework/grid/ZavoGridSql.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -50,8 +50,7 @@ TFormStoricoScheda::TFormStoricoScheda(TSession* session, int id, int idModel, i
     FrameStorico->SetSituazione(7);
     FrameStorico->SetFieldControl(new TFieldControlId(FrameStorico->Query(), FrameStorico));
     // Newest first until the user orders it otherwise.
-    FrameStorico->ZavoGrid()->OrdinamentoDefault =
-        QStringLiteral("ORDER BY ZELMMODELSTORICO.IDSTORICO DESC");
+    FrameStorico->ZavoGrid()->OrdinamentoDefault = OrdinamentoStorico();
     FrameStorico->ZavoGrid()->ProgettoColonne = {
         {"DATAORA", {QStringLiteral("Data e ora"), 115}},
         {"UTENTE", {QStringLiteral("Utente"), 110}},
@@ -82,32 +81,7 @@ TFormStoricoScheda::~TFormStoricoScheda() {
 }
 
 QStringList TFormStoricoScheda::CostruisciSql() const {
-    // The sheet's own rows, and those of the sub-records it shares with the model's other
-    // variants (details and annotations) or has for its variant (options, preferences).
-    QStringList sql{
-        QStringLiteral("SELECT ZELMMODELSTORICO.DATAORA, "
-                       "ZELMMODELSTORICO.UTENTE, "
-                       // What the server vouches for: the account and the client's address.
-                       "TRIM(ZELMMODELSTORICO.UTENTEDB) || COALESCE(' da ' || "
-                       "ZELMMODELSTORICO.INDIRIZZO, '') AS POSTAZIONE, "
-                       "ZELMMODELSTORICO.PROGRAMMA, "
-                       "ZELMMODELSTORICO.OPERAZIONE, ZELMMODELSTORICO.OGGETTO, "
-                       "ZELMMODELSTORICO.IDOGGETTO, ZELMMODELSTORICO.CAMPO, "
-                       "CAST(ZELMMODELSTORICO.VALOREPRIMA AS VARCHAR(4000)) AS VALOREPRIMA, "
-                       "CAST(ZELMMODELSTORICO.VALOREDOPO AS VARCHAR(4000)) AS VALOREDOPO, "
-                       "ZELMMODELSTORICO.IDSTORICO AS ID FROM ZELMMODELSTORICO"),
-        QStringLiteral("WHERE (ZELMMODELSTORICO.ID = %1 OR (ZELMMODELSTORICO.IDMODEL = %2 AND "
-                       "(ZELMMODELSTORICO.IDVARIANTE = %3 OR ZELMMODELSTORICO.IDVARIANTE IS "
-                       "NULL)))")
-            .arg(fId)
-            .arg(fIdModel)
-            .arg(fIdVariante)};
-    if (const QString campo = EditCampo->text().trimmed(); !campo.isEmpty())
-        sql << QStringLiteral("AND ZELMMODELSTORICO.CAMPO CONTAINING '%1'").arg(LiteraleSql(campo));
-    if (const QString utente = EditUtente->text().trimmed(); !utente.isEmpty())
-        sql << QStringLiteral("AND ZELMMODELSTORICO.UTENTE CONTAINING '%1'")
-                   .arg(LiteraleSql(utente));
-    return sql;
+    return SqlStoricoScheda(fId, fIdModel, fIdVariante, EditCampo->text(), EditUtente->text());
 }
 
 void TFormStoricoScheda::showEvent(QShowEvent* event) {

@@ -608,8 +608,9 @@ TEST_P(HostDatabaseText, ReadsBackEqualAndWritesWhatAWindowsClientWrites) {
     db.Params << "lc_ctype=UTF8";
     db.Open();
     EXPECT_EQ(db.Charset(), "UTF8");
-    if (*c.defaultCharset) // WIN1252 columns are transliterated by the engine
+    if (*c.defaultCharset) { // WIN1252 columns are transliterated by the engine
         EXPECT_EQ(QueryValue(db, "SELECT TESTO FROM T WHERE ID=2").toString(), kAccented);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostDatabaseText,

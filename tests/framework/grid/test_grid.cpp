@@ -994,3 +994,25 @@ TEST_F(Grid, AnOwnersDesignOpensFirstAndComesBackWithTheBasicAspect) {
     EXPECT_EQ(o.query.Title(2), "Descrizione");
     EXPECT_EQ(o.grid.columnWidth(3), 90);
 }
+
+// A layout saved before the list had a column: the new column comes with its designed title and
+// width, the others as the user left them.
+TEST_F(Grid, AColumnAddedSinceTheLayoutWasSavedHasItsDesignedTitle) {
+    TScopedDialogs dialogs;
+    const std::map<QString, TZavoGrid::TProgettoColonna> progetto = {{"C", {"Descrizione", 0}},
+                                                                     {"D", {"Data", 90}}};
+    {
+        TOwner o(fDb);
+        o.base = QStringList{"SELECT T.A, T.B, T.C FROM T"};
+        o.grid.ProgettoColonne = progetto;
+        o.query.Open();
+        o.query.SetTitle(2, "Mio titolo");
+        o.Close();
+    }
+    TOwner o(fDb);
+    o.grid.ProgettoColonne = progetto;
+    o.query.Open();
+    EXPECT_EQ(o.query.Title(2), "Mio titolo");
+    EXPECT_EQ(o.query.Title(3), "Data");
+    EXPECT_EQ(o.grid.columnWidth(3), 90);
+}

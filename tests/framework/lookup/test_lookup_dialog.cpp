@@ -7,11 +7,11 @@
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
 #include "framework/grid/ZavoQuery.h"
-#include "framework/lookup/RicercheZavo.h"
 #include "framework/lookup/ZavoRicerca.h"
 #include "framework/lookup/ZavoRicercheForm.h"
 #include "framework/session/Session.h"
 #include "framework/ui/FormBase.h"
+#include "view/ricerche/RicercheZavo.h"
 
 #include "support/TestSupport.h"
 

@@ -8,10 +8,10 @@
 #include "framework/db/ConnessioniInAttesa.h"
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoQuery.h"
-#include "framework/lookup/RicercheZavo.h"
 #include "framework/lookup/ZavoRicercheForm.h"
 #include "framework/session/Session.h"
 #include "import/ImportXls.h"
+#include "view/ricerche/RicercheZavo.h"
 
 #include "../../import/WorkbookFixture.h"
 

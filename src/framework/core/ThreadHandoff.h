@@ -13,10 +13,10 @@ class QThreadPool;
 
 namespace zelm {
 /// Runs `lavoro` on a thread of `pool`.
-void AvviaInPool(QThreadPool& pool, std::function<void()> lavoro);
+void RunInPool(QThreadPool& pool, std::function<void()> lavoro);
 /// Runs `lavoro` on the thread of `destinatario`, from its event loop (queued); dropped if
 /// `destinatario` is gone by then.
-void ConsegnaA(QObject* destinatario, std::function<void()> lavoro);
+void PostTo(QObject* destinatario, std::function<void()> lavoro);
 /// Waits until every task of `pool` has ended; what they wrote is then the caller's.
-void AttendiPool(QThreadPool& pool);
+void WaitForPool(QThreadPool& pool);
 } // namespace zelm

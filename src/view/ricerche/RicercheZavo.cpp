@@ -1,11 +1,10 @@
 #include "RicercheZavo.h"
 
-#include "model/ZelmModelData.h"
-
-#include "ZavoRicerca.h"
-#include "ZavoRicercheForm.h"
-
+#include "control/ElenchiSql.h"
+#include "framework/lookup/ZavoRicerca.h"
+#include "framework/lookup/ZavoRicercheForm.h"
 #include "framework/session/ZavoUser.h"
+#include "model/ZelmModelData.h"
 
 bool TRicercheZavo::FindCliente(QString& codice) {
     TZavoRicerca r;
@@ -37,7 +36,7 @@ bool TRicercheZavo::FindZelmModel(int& id) {
                               "CODICE", "FORMA", "TACCO", "PLATO", "DATA"})
         r.CampiRic.New(QLatin1String(campo), TZelmModelData::Titolo(QLatin1String(campo)));
     // Suspended sheets are never offered.
-    r.FiltroRaw().QueryRaw = QStringLiteral("(STATUSSCHEDA IS DISTINCT FROM 'Sospesa')");
+    r.FiltroRaw().QueryRaw = '(' + CondizioneNonSospesa() + ')';
     r.CampiRitorno << QStringLiteral("ID");
     if (id != 0)
         r.AddPosizionaCampo({TZavoCampoPos(QStringLiteral("ID"), QString::number(id))});

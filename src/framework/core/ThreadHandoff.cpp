@@ -1,4 +1,4 @@
-#include "Consegna.h"
+#include "ThreadHandoff.h"
 
 #include <QThreadPool>
 
@@ -20,12 +20,12 @@ extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
 namespace {
 #ifdef ZELM_TSAN
 // One point every hand-over passes: a sender releases on it, a receiver acquires from it.
-char gConsegna;
+char gHandoff;
 void Rilascia() {
-    __tsan_release(&gConsegna);
+    __tsan_release(&gHandoff);
 }
 void Acquisisci() {
-    __tsan_acquire(&gConsegna);
+    __tsan_acquire(&gHandoff);
 }
 /// The envelope Qt carries (the closure below, written while it is queued) is opened by the
 /// receiver only after it acquired: its writes are left out of the tool's record.
@@ -41,7 +41,7 @@ struct TBusta {};
 } // namespace
 
 namespace zelm {
-void AvviaInPool(QThreadPool& pool, std::function<void()> lavoro) {
+void RunInPool(QThreadPool& pool, std::function<void()> lavoro) {
     Rilascia();
     [[maybe_unused]] const TBusta busta;
     pool.start([lavoro = std::move(lavoro)] {
@@ -51,7 +51,7 @@ void AvviaInPool(QThreadPool& pool, std::function<void()> lavoro) {
     });
 }
 
-void ConsegnaA(QObject* destinatario, std::function<void()> lavoro) {
+void PostTo(QObject* destinatario, std::function<void()> lavoro) {
     Rilascia();
     [[maybe_unused]] const TBusta busta;
     QMetaObject::invokeMethod(
@@ -63,7 +63,7 @@ void ConsegnaA(QObject* destinatario, std::function<void()> lavoro) {
         Qt::QueuedConnection);
 }
 
-void AttendiPool(QThreadPool& pool) {
+void WaitForPool(QThreadPool& pool) {
     pool.waitForDone();
     Acquisisci();
 }
