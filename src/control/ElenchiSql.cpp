@@ -1,6 +1,8 @@
 #include "ElenchiSql.h"
 
 #include "framework/db/DbHelpers.h"
+#include "model/Colonne.h"
+#include "model/Storico.h"
 #include "model/ZelmModelData.h"
 
 namespace {
@@ -14,6 +16,22 @@ QString ValoreEliminato(const char* campo, const char* tipo) {
                           "WHERE C.TRANSAZIONE = ZELMMODELSTORICO.TRANSAZIONE AND C.ID = "
                           "ZELMMODELSTORICO.ID AND C.OGGETTO = 'Scheda' AND C.CAMPO = '%1') AS %1")
         .arg(QLatin1String(campo), QLatin1String(tipo));
+}
+/// The title a person reads for a history row's field: the declared column's, by the row's
+/// object (a sheet's "DATACAMPIONE" is "Campione"); the name itself for a column no table of
+/// the product declares (one the host suite added).
+QString TitoloCampoStorico() {
+    QString caso = QStringLiteral("CASE ZELMMODELSTORICO.OGGETTO || '.' || ZELMMODELSTORICO.CAMPO");
+    for (const zelm::storico::TOggetto& o : zelm::storico::kOggetti) {
+        const TTabella* tabella = Tabella(QLatin1String(o.tabella));
+        if (!tabella)
+            continue;
+        for (const TColonna& c : tabella->colonne)
+            caso += QStringLiteral(" WHEN %1 THEN %2")
+                        .arg(TestoSql(QLatin1String(o.oggetto) + '.' + QLatin1String(c.nome)),
+                             TestoSql(QString::fromUtf8(c.titolo)));
+    }
+    return QStringLiteral("COALESCE(") + caso + QStringLiteral(" END, ZELMMODELSTORICO.CAMPO)");
 }
 } // namespace
 
@@ -59,7 +77,7 @@ QStringList SqlStoricoScheda(int id, int idModel, int idVariante, const QString&
                        "ZELMMODELSTORICO.INDIRIZZO, '') AS POSTAZIONE, "
                        "ZELMMODELSTORICO.PROGRAMMA, "
                        "ZELMMODELSTORICO.OPERAZIONE, ZELMMODELSTORICO.OGGETTO, "
-                       "ZELMMODELSTORICO.IDOGGETTO, ZELMMODELSTORICO.CAMPO, "
+                       "ZELMMODELSTORICO.IDOGGETTO, %4 AS VOCE, ZELMMODELSTORICO.CAMPO, "
                        "CAST(ZELMMODELSTORICO.VALOREPRIMA AS VARCHAR(4000)) AS VALOREPRIMA, "
                        "CAST(ZELMMODELSTORICO.VALOREDOPO AS VARCHAR(4000)) AS VALOREDOPO, "
                        "ZELMMODELSTORICO.IDSTORICO AS ID FROM ZELMMODELSTORICO"),
@@ -69,8 +87,11 @@ QStringList SqlStoricoScheda(int id, int idModel, int idVariante, const QString&
             .arg(id)
             .arg(idModel)
             .arg(idVariante)};
+    sql[0] = sql[0].arg(TitoloCampoStorico());
+    // The field filter finds a row by its column's name or by the title shown for it.
     if (const QString c = campo.trimmed(); !c.isEmpty())
-        sql << QStringLiteral("AND ZELMMODELSTORICO.CAMPO CONTAINING '%1'").arg(LiteraleSql(c));
+        sql << QStringLiteral("AND (ZELMMODELSTORICO.CAMPO CONTAINING '%1' OR %2 CONTAINING '%1')")
+                   .arg(LiteraleSql(c), TitoloCampoStorico());
     if (const QString u = utente.trimmed(); !u.isEmpty())
         sql << QStringLiteral("AND ZELMMODELSTORICO.UTENTE CONTAINING '%1'").arg(LiteraleSql(u));
     return sql;

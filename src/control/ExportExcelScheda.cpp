@@ -190,7 +190,7 @@ private:
             Put(Cell(A, r), QStringLiteral("TAGLIE"));
             Style(Range(B, R, r), Fill(kOrange));
             if (const TTaglieOperativeDataList* sizes = ctx.TaglieOperative())
-                for (int i = 0; i < 17 && i < sizes->Count(); ++i)
+                for (int i = 0; i < TZelmModelDettData::kSizes && i < sizes->Count(); ++i)
                     Put(Cell(B + i, r), sizes->Items(i)->Descrizione1());
             s.Merge(Range(S, T, r));
             ++r;
@@ -201,7 +201,7 @@ private:
                       Centre() | Middle() | Text(11, true) | Fill(kYellow) | Frame(kThin));
                 Style(Range(A, r, A, r + 1), Intera());
                 MergePut(Range(A, r, A, r + 1), row->TipoDett());
-                for (int i = 1; i <= 17; ++i)
+                for (int i = 1; i <= TZelmModelDettData::kSizes; ++i)
                     MergePut(Range(i, r, i, r + 1), row->D(i));
                 s.Merge(Range(S, r, T, r + 1));
                 r += 2;

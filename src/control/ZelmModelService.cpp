@@ -629,10 +629,6 @@ QStringList TZelmModelService::TipiAnnotazione() {
     return ::TipiAnnotazione(IBDatabase());
 }
 
-void TZelmModelService::PreparaTabella(TMemDataSet& tabella, const QString& nomeTabella) {
-    CreateDataSetLike(tabella, IBDatabase(), nomeTabella);
-}
-
 template <TTipoSet K> void TZelmModelService::LoadSet(int nSet, typename TSetScheda<K>::Set& to) {
     if (nSet > 0)
         DataAccessManager().SetDataAccess<K>().Load(nSet, to);

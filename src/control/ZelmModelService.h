@@ -66,9 +66,6 @@ public:
     QStringList CodiciTaglieOperative();
     /// The numbers of the sets of a kind, as texts in numeric order.
     QStringList NumeriSet(TTipoSet tipo);
-    /// Shapes a card's in-memory table like the archive's table `nomeTabella` (empty, one field
-    /// per column), in a read of its own.
-    void PreparaTabella(TMemDataSet& tabella, const QString& nomeTabella);
     /// The kinds of annotation the archive's sheets use, in order, in a read of their own.
     QStringList TipiAnnotazione();
     /// The lines of set `nSet` of kind K (none for 0).

@@ -39,19 +39,9 @@ void TVarianteRowsAccess::DeleteByVarianteModel(int idModel, int idVarianteModel
 }
 
 namespace {
-QStringList DettUpsert() {
-    QStringList l{"UPDATE OR INSERT INTO ZELMMODELDETT(", "  ID,", "  IDMODEL,", "  TIPODETT"};
-    for (int n = 1; n <= 17; ++n)
-        l << QStringLiteral("  ,D%1").arg(n);
-    l << ")"
-      << "VALUES("
-      << "  :ID,"
-      << "  :IDMODEL,"
-      << "  :TIPODETT";
-    for (int n = 1; n <= 17; ++n)
-        l << QStringLiteral("  ,:D%1").arg(n);
-    l << ")";
-    return l;
+/// The upsert of a table's declared columns.
+template <class R> QStringList Upsert() {
+    return UpsertLines(QLatin1String(R::Tabella().nome), R::Tabella().Nomi());
 }
 
 QStringList VarianteSelect(const char* table) {
@@ -75,7 +65,7 @@ const TSubRowsAccess::TTexts& TZelmModelDettDataAccess::Texts() const {
                               {"SELECT", "  *", "FROM", "  ZELMMODELDETT", "WHERE",
                                "  IDMODEL=:IDMODEL", "ORDER BY", "  ID"},
                               {"DELETE FROM ZELMMODELDETT WHERE IDMODEL=:IDMODEL"},
-                              DettUpsert()};
+                              Upsert<TZelmModelDettData>()};
     return texts;
 }
 
@@ -95,11 +85,9 @@ void TZelmModelDettDataAccess::DeleteByModel(int idModel) {
 
 // --- options --------------------------------------------------------------------------------
 const TSubRowsAccess::TTexts& TZelmModelOpzDataAccess::Texts() const {
-    static const TTexts texts{
-        "ZELMMODELOPZ", "ID_ZELMMODELOPZ_COUNTER", VarianteSelect("ZELMMODELOPZ"),
-        VarianteDelete("ZELMMODELOPZ"),
-        UpsertLines("ZELMMODELOPZ",
-                    {"ID", "IDMODEL", "IDVARIANTEMODEL", "IDOPZIONE", "ETICHETTA", "DESCRIZIONE"})};
+    static const TTexts texts{"ZELMMODELOPZ", "ID_ZELMMODELOPZ_COUNTER",
+                              VarianteSelect("ZELMMODELOPZ"), VarianteDelete("ZELMMODELOPZ"),
+                              Upsert<TZelmModelOpzData>()};
     return texts;
 }
 
@@ -112,11 +100,9 @@ bool TZelmModelOpzDataAccess::LoadByVarianteModel(int idModel, int idVarianteMod
 }
 // --- preferences ----------------------------------------------------------------------------
 const TSubRowsAccess::TTexts& TZelmModelPrefCompDataAccess::Texts() const {
-    static const TTexts texts{"ZELMMODELPREFCOMP", "ID_ZELMMODELPREFCOMP_COUNTER",
-                              VarianteSelect("ZELMMODELPREFCOMP"),
-                              VarianteDelete("ZELMMODELPREFCOMP"),
-                              UpsertLines("ZELMMODELPREFCOMP", {"ID", "IDMODEL", "IDVARIANTEMODEL",
-                                                                "IDOPZIONE", "ETICHETTA"})};
+    static const TTexts texts{
+        "ZELMMODELPREFCOMP", "ID_ZELMMODELPREFCOMP_COUNTER", VarianteSelect("ZELMMODELPREFCOMP"),
+        VarianteDelete("ZELMMODELPREFCOMP"), Upsert<TZelmModelPrefCompData>()};
     return texts;
 }
 
@@ -134,8 +120,7 @@ const TSubRowsAccess::TTexts& TZelmModelStoDataAccess::Texts() const {
                               {"SELECT", "  *", "FROM", "  ZELMMODELSTO", "WHERE",
                                "  IDMODEL=:IDMODEL", "ORDER BY", "  DATAANNOTAZIONE,", "  ID"},
                               {"DELETE FROM ZELMMODELSTO WHERE IDMODEL=:IDMODEL"},
-                              UpsertLines("ZELMMODELSTO", {"ID", "IDMODEL", "TIPOANNOTAZIONE",
-                                                           "DATAANNOTAZIONE", "ANNOTAZIONE"})};
+                              Upsert<TZelmModelStoData>()};
     return texts;
 }
 

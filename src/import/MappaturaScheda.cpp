@@ -28,7 +28,7 @@ std::vector<std::pair<const char*, QString>> Testi(const TSchedaXls& s) {
 
 QString TestoTroppoLungo(const TSchedaXls& scheda) {
     for (const auto& [nome, valore] : Testi(scheda)) {
-        const TColonnaScheda* colonna = TZelmModelData::Colonna(QLatin1String(nome));
+        const TColonna* colonna = TZelmModelData::Colonna(QLatin1String(nome));
         // A note (length 0) takes any text.
         if (colonna && colonna->lunghezza > 0 && valore.size() > colonna->lunghezza)
             return QStringLiteral("Errore insert ZELMMODEL: il valore di %1 è lungo %2 caratteri, "

@@ -33,27 +33,13 @@ struct TCampo {
 using TOggetto = QList<TCampo>;
 
 /// The columns a comparison never shows: identifiers and the key the object is matched by.
-TOggetto Campi(const TDataObject& record, const QSet<QString>& tranne,
-               QString (*titolo)(const QString&)) {
+/// Captions are the declared columns' titles.
+TOggetto Campi(const TDataObject& record, const QSet<QString>& tranne, const TTabella& tabella) {
     TOggetto out;
     for (const auto& [nome, valore] : ValoriDi(record))
         if (!tranne.contains(nome))
-            out.push_back({nome, titolo(nome), Testo(valore)});
+            out.push_back({nome, tabella.Titolo(nome), Testo(valore)});
     return out;
-}
-
-QString TitoloColonna(const QString& nome) {
-    if (nome.size() >= 2 && nome.startsWith(QLatin1Char('D')) && nome.mid(1).toInt() > 0)
-        return QStringLiteral("Taglia %1").arg(nome.mid(1));
-    static const QHash<QString, QString> titoli{
-        {QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")},
-        {QStringLiteral("ETICHETTA"), QStringLiteral("Etichetta")},
-        {QStringLiteral("ANNOTAZIONE"), QStringLiteral("Annotazione")}};
-    return titoli.value(nome, nome);
-}
-
-QString TitoloScheda(const QString& nome) {
-    return TZelmModelData::Titolo(nome);
 }
 
 /// Objects keyed: two with the same key on one side are told apart by their order ("#2").
@@ -118,7 +104,7 @@ TChiavi Dettagli(const TZelmModelContext& c) {
         for (const auto& d : *l)
             Aggiungi(out, d->TipoDett(),
                      Campi(*d, Identificatori() + QSet<QString>{QStringLiteral("TIPODETT")},
-                           TitoloColonna));
+                           TZelmModelDettData::Tabella()));
     return out;
 }
 
@@ -128,7 +114,7 @@ template <typename L> TChiavi RigheDiSet(const L* l, int set) {
         return out;
     for (const auto& r : *l)
         Aggiungi(out, QStringLiteral("Set %1, riga %2").arg(set).arg(r->IdOpzione()),
-                 Campi(*r, Identificatori(), TitoloColonna));
+                 Campi(*r, Identificatori(), L::Item::Tabella()));
     return out;
 }
 
@@ -143,7 +129,7 @@ TChiavi Annotazioni(const TZelmModelContext& c) {
                      Campi(*s,
                            Identificatori() + QSet<QString>{QStringLiteral("DATAANNOTAZIONE"),
                                                             QStringLiteral("TIPOANNOTAZIONE")},
-                           TitoloColonna));
+                           TZelmModelStoData::Tabella()));
     return out;
 }
 
@@ -153,7 +139,7 @@ TChiavi Scheda(const TZelmModelContext& c, bool file) {
     if (!c.Model())
         return out;
     TOggetto campi;
-    for (TCampo& f : Campi(*c.Model(), {QStringLiteral("ID")}, TitoloScheda)) {
+    for (TCampo& f : Campi(*c.Model(), {QStringLiteral("ID")}, TZelmModelData::Tabella())) {
         const bool diFile =
             f.nome == QLatin1String("NOMEFILE") || f.nome == QLatin1String("PERCORSOFILE");
         if (diFile == file)

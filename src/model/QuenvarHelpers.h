@@ -7,12 +7,8 @@
 #include "framework/core/ScopeExit.h"
 #include "framework/db/DbHelpers.h"
 
-class TIBDatabase;
-
 /// False while a row is being edited or inserted; otherwise whether the table has no rows.
 bool IsDataSetEmpty(const TMemDataSet& dataSet);
-/// (Re)creates `dataSet`, empty, with one field per column of `tableName`.
-void CreateDataSetLike(TMemDataSet& dataSet, TIBDatabase& database, const QString& tableName);
 void EditRecordFrom(TMemDataSet& dataSet, const TDataObject& record);
 void AppendRecordFrom(TMemDataSet& dataSet, const TDataObject& record);
 /// Replaces the rows of `dataSet` with the records of `list` (none when null), shown to the views

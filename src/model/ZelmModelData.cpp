@@ -2,49 +2,37 @@
 
 #include <QRegularExpression>
 
-#include "MemDataSet.h"
-#include "QuenvarHelpers.h"
-
-namespace {
-QDate ReadDate(const TRow& row, const char* name) {
-    return GetDayOrZero(row, name);
-}
-} // namespace
-
-struct TZelmModelData::TCampo {
-    TColonnaScheda colonna;
-    int TZelmModelData::*intero = nullptr;
-    QString TZelmModelData::*testo = nullptr;
-    QDate TZelmModelData::*data = nullptr;
-};
-
 // The one table of the sheet's columns; the setters of ZelmModelData.h cut their texts to the
 // same lengths (a test compares them).
 #define ZELM_INTERO(col, member, zeroNull, title)                                                  \
-    TCampo {                                                                                       \
-        {col, TColonnaScheda::Intero, 0, zeroNull, title}, &TZelmModelData::F##member, nullptr,    \
-            nullptr                                                                                \
+    TCampo<TZelmModelData> {                                                                       \
+        {col, TColonna::Intero, 0, zeroNull, title}, &TZelmModelData::F##member, nullptr, nullptr  \
     }
 // A text column; `letto`: the workbook import fills it from a cell (or with a value it always
 // has) and stores it as read.
 #define ZELM_TESTO_(col, member, len, title, letto)                                                \
-    TCampo {                                                                                       \
-        {col, TColonnaScheda::Testo, len, false, title, letto}, nullptr,                           \
-            &TZelmModelData::F##member, nullptr                                                    \
+    TCampo<TZelmModelData> {                                                                       \
+        {col, TColonna::Testo, len, false, title, letto}, nullptr, &TZelmModelData::F##member,     \
+            nullptr                                                                                \
+    }
+// An identifier the program gives, never a user.
+#define ZELM_CHIAVE(col, member, title)                                                            \
+    TCampo<TZelmModelData> {                                                                       \
+        {col, TColonna::Intero, 0, false, title, false, false}, &TZelmModelData::F##member,        \
+            nullptr, nullptr                                                                       \
     }
 #define ZELM_TESTO(col, member, len, title) ZELM_TESTO_(col, member, len, title, false)
 #define ZELM_LETTO(col, member, len, title) ZELM_TESTO_(col, member, len, title, true)
 #define ZELM_DATA(col, member, title)                                                              \
-    TCampo {                                                                                       \
-        {col, TColonnaScheda::Data, 10, false, title}, nullptr, nullptr,                           \
-            &TZelmModelData::F##member                                                             \
+    TCampo<TZelmModelData> {                                                                       \
+        {col, TColonna::Data, 10, false, title}, nullptr, nullptr, &TZelmModelData::F##member      \
     }
 
-const std::vector<TZelmModelData::TCampo>& TZelmModelData::Campi() {
-    static const std::vector<TCampo> campi = {
-        ZELM_INTERO("ID", Id, false, "ID"),
-        ZELM_INTERO("IDMODEL", IdModel, false, "N. modello"),
-        ZELM_INTERO("IDVARIANTE", IdVariante, false, "Variante"),
+const std::vector<TCampo<TZelmModelData>>& TZelmModelData::Campi() {
+    static const std::vector<TCampo<TZelmModelData>> campi = {
+        ZELM_CHIAVE("ID", Id, "ID"),
+        ZELM_CHIAVE("IDMODEL", IdModel, "N. modello"),
+        ZELM_CHIAVE("IDVARIANTE", IdVariante, "Variante"),
         ZELM_DATA("DATAVARIANTE", DataVariante, "Data variante"),
         ZELM_LETTO("CODICECLIENTE", CodiceCliente, 10, "Cod. cliente"),
         ZELM_LETTO("SIGLACLIENTE", SiglaCliente, 20, "Cliente"),
@@ -84,47 +72,26 @@ const std::vector<TZelmModelData::TCampo>& TZelmModelData::Campi() {
 }
 
 #undef ZELM_INTERO
+#undef ZELM_CHIAVE
 #undef ZELM_TESTO_
 #undef ZELM_TESTO
 #undef ZELM_LETTO
 #undef ZELM_DATA
 
-const std::vector<TColonnaScheda>& TZelmModelData::Colonne() {
-    static const std::vector<TColonnaScheda> colonne = [] {
-        std::vector<TColonnaScheda> c;
-        for (const TCampo& campo : Campi())
-            c.push_back(campo.colonna);
-        return c;
-    }();
-    return colonne;
-}
-
-const TColonnaScheda* TZelmModelData::Colonna(const QString& nome) {
-    for (const TColonnaScheda& c : Colonne())
-        if (nome == QLatin1String(c.nome))
-            return &c;
-    return nullptr;
-}
-
-QString TZelmModelData::Titolo(const QString& nome) {
-    const TColonnaScheda* c = Colonna(nome);
-    return c ? QString::fromUtf8(c->titolo) : nome;
+const TTabella& TZelmModelData::Tabella() {
+    static const TTabella t = TabellaDi("ZELMMODEL", Campi());
+    return t;
 }
 
 const QStringList& TZelmModelData::NomiColonne() {
-    static const QStringList columns = [] {
-        QStringList c;
-        for (const TColonnaScheda& colonna : Colonne())
-            c << QLatin1String(colonna.nome);
-        return c;
-    }();
+    static const QStringList columns = Tabella().Nomi();
     return columns;
 }
 
 const QStringList& TZelmModelData::TestiComeLetti() {
     static const QStringList testi = [] {
         QStringList t;
-        for (const TColonnaScheda& colonna : Colonne())
+        for (const TColonna& colonna : Colonne())
             if (colonna.comeLetto)
                 t << QLatin1String(colonna.nome);
         return t;
@@ -132,40 +99,12 @@ const QStringList& TZelmModelData::TestiComeLetti() {
     return testi;
 }
 
-void TZelmModelData::DefinisciTabella(TMemDataSet& table) {
-    table.ClearFieldDefs();
-    for (const TColonnaScheda& c : Colonne()) {
-        const QMetaType::Type tipo = c.tipo == TColonnaScheda::Intero ? QMetaType::Int
-                                     : c.tipo == TColonnaScheda::Data ? QMetaType::QDate
-                                                                      : QMetaType::QString;
-        table.AddFieldDef(QLatin1String(c.nome), tipo,
-                          c.tipo == TColonnaScheda::Testo ? c.lunghezza : 0);
-    }
-    table.CreateDataSet();
-}
-
 void TZelmModelData::Read(const TRow& r) {
-    for (const TCampo& c : Campi()) {
-        const char* nome = c.colonna.nome;
-        if (c.intero)
-            this->*c.intero = r.AsInteger(nome);
-        else if (c.testo)
-            this->*c.testo = r.AsString(nome);
-        else
-            this->*c.data = ReadDate(r, nome);
-    }
+    LeggiCampi(*this, r, Campi());
 }
 
 void TZelmModelData::Write(TRow& r) const {
-    for (const TCampo& c : Campi()) {
-        const char* nome = c.colonna.nome;
-        if (c.intero)
-            SetIntegerOrNull(r, nome, this->*c.intero, c.colonna.nullSeZero);
-        else if (c.testo)
-            SetStringOrNull(r, nome, this->*c.testo);
-        else
-            SetDateOrNull(r, nome, this->*c.data);
-    }
+    ScriviCampi(*this, r, Campi());
 }
 
 namespace {

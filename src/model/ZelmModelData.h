@@ -1,6 +1,7 @@
 // The model sheet: one variant of one shoe model, row of ZELMMODEL.
 #pragma once
 
+#include "Colonne.h"
 #include "DataObject.h"
 
 #include <vector>
@@ -11,20 +12,6 @@ enum TStatusScheda { sInPreparazione, sRilasciataC, sRilasciataP, sSospesa };
 
 /// The two sets of labels a sheet refers to: processing options and component preferences.
 enum class TTipoSet { Opzioni, Preferenze };
-
-/// A column of ZELMMODEL as every program sees it: its kind, how many characters a text holds
-/// (0: a note, unlimited), whether an integer 0 is stored as NULL, its Italian title (the
-/// search list, the sheet lookup, the board), and whether the workbook import writes it as it
-/// read it (an empty cell an empty text, not NULL: the host suite's programs tell them apart).
-struct TColonnaScheda {
-    enum TTipo { Intero, Testo, Data };
-    const char* nome;
-    TTipo tipo;
-    int lunghezza;
-    bool nullSeZero;
-    const char* titolo;
-    bool comeLetto = false;
-};
 
 class TZelmModelData : public TRecord<TZelmModelData> {
     ZELM_VALUE(int, Id)
@@ -83,26 +70,25 @@ public:
     /// types it); false for any other text.
     static bool LeggiQrText(const QString& text, int& idModel, int& idVariante);
 
-    /// The sheet's columns in the table's order: the record reads, writes and lists them from
-    /// here.
-    static const std::vector<TColonnaScheda>& Colonne();
+    /// The sheet's table: its columns in the table's order, which the record reads, writes
+    /// and lists.
+    static const TTabella& Tabella();
+    static const std::vector<TColonna>& Colonne() { return Tabella().colonne; }
     /// The column named (upper case), none when the sheet has no such column.
-    static const TColonnaScheda* Colonna(const QString& nome);
+    static const TColonna* Colonna(const QString& nome) { return Tabella().Colonna(nome); }
     /// Its Italian title; the name itself for a column the sheet does not have.
-    static QString Titolo(const QString& nome);
+    static QString Titolo(const QString& nome) { return Tabella().Titolo(nome); }
     /// Upsert column order of ZELMMODEL.
     static const QStringList& NomiColonne();
     /// The text columns an imported sheet stores as read (`comeLetto`).
     static const QStringList& TestiComeLetti();
-    /// Shapes `table` as the sheet's row (the card's in-memory row): one field per column, of
-    /// its kind, a text field as long as its column.
-    static void DefinisciTabella(TMemDataSet& table);
+    /// Shapes `table` as the sheet's row (the card's in-memory row).
+    static void DefinisciTabella(TMemDataSet& table) { Tabella().DefinisciTabella(table); }
 
 protected:
     void Read(const TRow& from) override;
     void Write(TRow& to) const override;
 
 private:
-    struct TCampo; ///< a column and the member it is read into
-    static const std::vector<TCampo>& Campi();
+    static const std::vector<TCampo<TZelmModelData>>& Campi();
 };

@@ -1,28 +1,62 @@
 #include "ZelmModelSubData.h"
 
-#include "QuenvarHelpers.h"
-
 namespace {
-const char* const kDColumns[] = {"D1",  "D2",  "D3",  "D4",  "D5",  "D6",  "D7",  "D8", "D9",
-                                 "D10", "D11", "D12", "D13", "D14", "D15", "D16", "D17"};
+// The columns of the four tables. Titles are what a person reads for the column (the card's
+// panels, the history); identifiers and keys are the program's, never edited.
+TColonna Chiave(const char* nome, const char* titolo, bool nullSeZero = false) {
+    return {nome, TColonna::Intero, 0, nullSeZero, titolo, false, false};
+}
+TColonna Testo(const char* nome, int lunghezza, const char* titolo) {
+    return {nome, TColonna::Testo, lunghezza, false, titolo};
+}
 } // namespace
 
 // --- details --------------------------------------------------------------------------------
 
+const std::vector<TCampo<TZelmModelDettData, TZelmModelDettData::kSizes>>&
+TZelmModelDettData::Campi() {
+    using C = TCampo<TZelmModelDettData, kSizes>;
+    static const std::vector<C> campi = [] {
+        std::vector<C> c{
+            {Chiave("ID", "ID"), &TZelmModelDettData::FId},
+            {Chiave("IDMODEL", "N. modello"), &TZelmModelDettData::FIdModel},
+            {Testo("TIPODETT", 30, "Tipo dettaglio"), nullptr, &TZelmModelDettData::FTipoDett}};
+        // One column per size of the range, D1..D17, five characters each.
+        static const std::array<QByteArray, kSizes> nomi = [] {
+            std::array<QByteArray, kSizes> n;
+            for (int i = 0; i < kSizes; ++i)
+                n[static_cast<size_t>(i)] = "D" + QByteArray::number(i + 1);
+            return n;
+        }();
+        static const std::array<QByteArray, kSizes> titoli = [] {
+            std::array<QByteArray, kSizes> t;
+            for (int i = 0; i < kSizes; ++i)
+                t[static_cast<size_t>(i)] = "Taglia " + QByteArray::number(i + 1);
+            return t;
+        }();
+        for (int i = 0; i < kSizes; ++i) {
+            C d{Testo(nomi[static_cast<size_t>(i)].constData(), 5,
+                      titoli[static_cast<size_t>(i)].constData())};
+            d.serie = &TZelmModelDettData::FD;
+            d.indice = i;
+            c.push_back(d);
+        }
+        return c;
+    }();
+    return campi;
+}
+
+const TTabella& TZelmModelDettData::Tabella() {
+    static const TTabella t = TabellaDi("ZELMMODELDETT", Campi());
+    return t;
+}
+
 void TZelmModelDettData::Read(const TRow& r) {
-    FId = r.AsInteger("ID");
-    FIdModel = r.AsInteger("IDMODEL");
-    FTipoDett = r.AsString("TIPODETT");
-    for (int i = 0; i < kSizes; ++i)
-        FD[i] = r.AsString(kDColumns[i]);
+    LeggiCampi(*this, r, Campi());
 }
 
 void TZelmModelDettData::Write(TRow& r) const {
-    SetIntegerOrNull(r, "ID", FId, false);
-    SetIntegerOrNull(r, "IDMODEL", FIdModel, false);
-    SetStringOrNull(r, "TIPODETT", FTipoDett);
-    for (int i = 0; i < kSizes; ++i)
-        SetStringOrNull(r, kDColumns[i], FD[i]);
+    ScriviCampi(*this, r, Campi());
 }
 
 void TZelmModelDettData::ValidateTipoDett(const QString& value) {
@@ -33,58 +67,84 @@ void TZelmModelDettData::ValidateTipoDett(const QString& value) {
 
 // --- options --------------------------------------------------------------------------------
 
+const std::vector<TCampo<TZelmModelOpzData>>& TZelmModelOpzData::Campi() {
+    static const std::vector<TCampo<TZelmModelOpzData>> campi = {
+        {Chiave("ID", "ID"), &TZelmModelOpzData::FId},
+        {Chiave("IDMODEL", "N. modello"), &TZelmModelOpzData::FIdModel},
+        {Chiave("IDVARIANTEMODEL", "Variante"), &TZelmModelOpzData::FIdVarianteModel},
+        {Chiave("IDOPZIONE", "N. opzione", true), &TZelmModelOpzData::FIdOpzione},
+        {Testo("ETICHETTA", 30, "Etichetta"), nullptr, &TZelmModelOpzData::FEtichetta},
+        {Testo("DESCRIZIONE", 50, "Descrizione"), nullptr, &TZelmModelOpzData::FDescrizione},
+    };
+    return campi;
+}
+
+const TTabella& TZelmModelOpzData::Tabella() {
+    static const TTabella t = TabellaDi("ZELMMODELOPZ", Campi());
+    return t;
+}
+
 void TZelmModelOpzData::Read(const TRow& r) {
-    FId = r.AsInteger("ID");
-    FIdModel = r.AsInteger("IDMODEL");
-    FIdVarianteModel = r.AsInteger("IDVARIANTEMODEL");
-    FIdOpzione = r.AsInteger("IDOPZIONE");
-    FEtichetta = r.AsString("ETICHETTA");
-    FDescrizione = r.AsString("DESCRIZIONE");
+    LeggiCampi(*this, r, Campi());
 }
 
 void TZelmModelOpzData::Write(TRow& r) const {
-    SetIntegerOrNull(r, "ID", FId, false);
-    SetIntegerOrNull(r, "IDMODEL", FIdModel, false);
-    SetIntegerOrNull(r, "IDVARIANTEMODEL", FIdVarianteModel, false);
-    SetIntegerOrNull(r, "IDOPZIONE", FIdOpzione, true);
-    SetStringOrNull(r, "ETICHETTA", FEtichetta);
-    SetStringOrNull(r, "DESCRIZIONE", FDescrizione);
+    ScriviCampi(*this, r, Campi());
 }
 
 // --- preferences ----------------------------------------------------------------------------
 
+const std::vector<TCampo<TZelmModelPrefCompData>>& TZelmModelPrefCompData::Campi() {
+    static const std::vector<TCampo<TZelmModelPrefCompData>> campi = {
+        {Chiave("ID", "ID"), &TZelmModelPrefCompData::FId},
+        {Chiave("IDMODEL", "N. modello"), &TZelmModelPrefCompData::FIdModel},
+        {Chiave("IDVARIANTEMODEL", "Variante"), &TZelmModelPrefCompData::FIdVarianteModel},
+        {Chiave("IDOPZIONE", "N. preferenza", true), &TZelmModelPrefCompData::FIdOpzione},
+        {Testo("ETICHETTA", 30, "Etichetta"), nullptr, &TZelmModelPrefCompData::FEtichetta},
+    };
+    return campi;
+}
+
+const TTabella& TZelmModelPrefCompData::Tabella() {
+    static const TTabella t = TabellaDi("ZELMMODELPREFCOMP", Campi());
+    return t;
+}
+
 void TZelmModelPrefCompData::Read(const TRow& r) {
-    FId = r.AsInteger("ID");
-    FIdModel = r.AsInteger("IDMODEL");
-    FIdVarianteModel = r.AsInteger("IDVARIANTEMODEL");
-    FIdOpzione = r.AsInteger("IDOPZIONE");
-    FEtichetta = r.AsString("ETICHETTA");
+    LeggiCampi(*this, r, Campi());
 }
 
 void TZelmModelPrefCompData::Write(TRow& r) const {
-    SetIntegerOrNull(r, "ID", FId, false);
-    SetIntegerOrNull(r, "IDMODEL", FIdModel, false);
-    SetIntegerOrNull(r, "IDVARIANTEMODEL", FIdVarianteModel, false);
-    SetIntegerOrNull(r, "IDOPZIONE", FIdOpzione, true);
-    SetStringOrNull(r, "ETICHETTA", FEtichetta);
+    ScriviCampi(*this, r, Campi());
 }
 
 // --- annotations ----------------------------------------------------------------------------
 
+const std::vector<TCampo<TZelmModelStoData>>& TZelmModelStoData::Campi() {
+    static const std::vector<TCampo<TZelmModelStoData>> campi = {
+        {Chiave("ID", "ID"), &TZelmModelStoData::FId},
+        {Chiave("IDMODEL", "N. modello"), &TZelmModelStoData::FIdModel},
+        {Testo("TIPOANNOTAZIONE", 30, "Tipo"), nullptr, &TZelmModelStoData::FTipoAnnotazione},
+        {{"DATAANNOTAZIONE", TColonna::Data, 10, false, "Data"},
+         nullptr,
+         nullptr,
+         &TZelmModelStoData::FDataAnnotazione},
+        {Testo("ANNOTAZIONE", 128, "Annotazione"), nullptr, &TZelmModelStoData::FAnnotazione},
+    };
+    return campi;
+}
+
+const TTabella& TZelmModelStoData::Tabella() {
+    static const TTabella t = TabellaDi("ZELMMODELSTO", Campi());
+    return t;
+}
+
 void TZelmModelStoData::Read(const TRow& r) {
-    FId = r.AsInteger("ID");
-    FIdModel = r.AsInteger("IDMODEL");
-    FTipoAnnotazione = r.AsString("TIPOANNOTAZIONE");
-    FDataAnnotazione = GetDayOrZero(r, "DATAANNOTAZIONE");
-    FAnnotazione = r.AsString("ANNOTAZIONE");
+    LeggiCampi(*this, r, Campi());
 }
 
 void TZelmModelStoData::Write(TRow& r) const {
-    SetIntegerOrNull(r, "ID", FId, false);
-    SetIntegerOrNull(r, "IDMODEL", FIdModel, false);
-    SetStringOrNull(r, "TIPOANNOTAZIONE", FTipoAnnotazione);
-    SetDateOrNull(r, "DATAANNOTAZIONE", FDataAnnotazione);
-    SetStringOrNull(r, "ANNOTAZIONE", FAnnotazione);
+    ScriviCampi(*this, r, Campi());
 }
 
 // --- lists ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // processing options and component preferences (per variant).
 #pragma once
 
+#include "Colonne.h"
 #include "DataObject.h"
 
 #include <array>
@@ -22,6 +23,13 @@ public:
 private:
     std::array<QString, kSizes> FD;
 
+public:
+    /// The table's declared columns: the read, the write, the upsert and the card's table.
+    static const TTabella& Tabella();
+
+private:
+    static const std::vector<TCampo<TZelmModelDettData, kSizes>>& Campi();
+
 protected:
     void Read(const TRow& from) override;
     void Write(TRow& to) const override;
@@ -35,6 +43,13 @@ class TZelmModelOpzData : public TRecord<TZelmModelOpzData> {
     ZELM_TEXT(Etichetta, 30)
     ZELM_TEXT(Descrizione, 50)
 
+public:
+    /// The table's declared columns: the read, the write, the upsert and the card's table.
+    static const TTabella& Tabella();
+
+private:
+    static const std::vector<TCampo<TZelmModelOpzData>>& Campi();
+
 protected:
     void Read(const TRow& from) override;
     void Write(TRow& to) const override;
@@ -47,6 +62,13 @@ class TZelmModelPrefCompData : public TRecord<TZelmModelPrefCompData> {
     ZELM_VALUE(int, IdOpzione)
     ZELM_TEXT(Etichetta, 30)
 
+public:
+    /// The table's declared columns: the read, the write, the upsert and the card's table.
+    static const TTabella& Tabella();
+
+private:
+    static const std::vector<TCampo<TZelmModelPrefCompData>>& Campi();
+
 protected:
     void Read(const TRow& from) override;
     void Write(TRow& to) const override;
@@ -58,6 +80,13 @@ class TZelmModelStoData : public TRecord<TZelmModelStoData> {
     ZELM_TEXT(TipoAnnotazione, 30)
     ZELM_VALUE(QDate, DataAnnotazione)
     ZELM_TEXT(Annotazione, 128)
+
+public:
+    /// The table's declared columns: the read, the write, the upsert and the card's table.
+    static const TTabella& Tabella();
+
+private:
+    static const std::vector<TCampo<TZelmModelStoData>>& Campi();
 
 protected:
     void Read(const TRow& from) override;

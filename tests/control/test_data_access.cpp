@@ -6,6 +6,7 @@
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
+#include "model/Colonne.h"
 #include "model/QuenvarHelpers.h"
 
 #include "support/TestSupport.h"
@@ -326,45 +327,52 @@ TEST_P(DataAccess, ArticlesByCodeAndTheKeyViolationOnASecondSave) {
     }
 }
 
-// The sheet's column table against the archive the product provisions: every column there, of
-// its kind, a text as long as the archive's (a note a text blob), and no column of the archive
-// left out. The setters cut at the table's lengths: a table that drifted from the archive would
-// cut a text the archive holds, or let through one it refuses.
-TEST_P(DataAccess, TheSheetsColumnTableIsTheArchivesOwn) {
+// Every table the product owns, declared once, against the archive the product provisions:
+// every column there, of its kind, a text as long as the archive's (a note a text blob), and no
+// column of the archive left out. The setters cut at the declared lengths: a declaration that
+// drifted from the archive would cut a text the archive holds, or let through one it refuses.
+TEST_P(DataAccess, EveryDeclaredTableIsTheArchivesOwn) {
     auto db = OpenDb("a.fdb");
     auto tr = CreaTransazione(*db, TTipoTransazione::ReadCommitted);
-    TIBSQL sql(db.get(), tr.get());
-    sql.SetSQL(QStringList{
-        "SELECT TRIM(rf.RDB$FIELD_NAME) NOME, f.RDB$FIELD_TYPE TIPO, f.RDB$FIELD_SUB_TYPE SUB,",
-        "  COALESCE(f.RDB$CHARACTER_LENGTH, 0) LUNGHEZZA",
-        "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE",
-        "WHERE rf.RDB$RELATION_NAME = 'ZELMMODEL' ORDER BY rf.RDB$FIELD_POSITION"});
-    QStringList archivio;
-    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
-        const QString nome = sql.FieldByName("NOME").AsString();
-        archivio << nome;
-        const TColonnaScheda* c = TZelmModelData::Colonna(nome);
-        ASSERT_NE(c, nullptr) << nome.toStdString() << " is not in the sheet's column table";
-        const int tipo = sql.FieldByName("TIPO").AsInteger();
-        switch (c->tipo) {
-        case TColonnaScheda::Intero:
-            EXPECT_TRUE(tipo == 7 || tipo == 8) << c->nome; // SMALLINT, INTEGER
-            break;
-        case TColonnaScheda::Data:
-            EXPECT_TRUE(tipo == 12 || tipo == 35) << c->nome; // DATE, TIMESTAMP
-            break;
-        case TColonnaScheda::Testo:
-            if (c->lunghezza == 0) {
-                EXPECT_EQ(tipo, 261) << c->nome; // BLOB SUB_TYPE TEXT
-                EXPECT_EQ(sql.FieldByName("SUB").AsInteger(), 1) << c->nome;
-            } else {
-                EXPECT_TRUE(tipo == 37 || tipo == 14) << c->nome; // VARCHAR, CHAR
-                EXPECT_EQ(sql.FieldByName("LUNGHEZZA").AsInteger(), c->lunghezza) << c->nome;
+    ASSERT_EQ(TabelleProdotto().size(), 5u);
+    for (const TTabella* tabella : TabelleProdotto()) {
+        SCOPED_TRACE(tabella->nome);
+        TIBSQL sql(db.get(), tr.get());
+        sql.SetSQL(QStringList{
+            "SELECT TRIM(rf.RDB$FIELD_NAME) NOME, f.RDB$FIELD_TYPE TIPO, f.RDB$FIELD_SUB_TYPE SUB,",
+            "  COALESCE(f.RDB$CHARACTER_LENGTH, 0) LUNGHEZZA",
+            "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+            "rf.RDB$FIELD_SOURCE",
+            "WHERE rf.RDB$RELATION_NAME = :TABELLA ORDER BY rf.RDB$FIELD_POSITION"});
+        sql.ParamByName("TABELLA").SetString(QLatin1String(tabella->nome));
+        QStringList archivio;
+        for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
+            const QString nome = sql.FieldByName("NOME").AsString();
+            archivio << nome;
+            const TColonna* c = tabella->Colonna(nome);
+            ASSERT_NE(c, nullptr) << nome.toStdString() << " is not declared";
+            const int tipo = sql.FieldByName("TIPO").AsInteger();
+            switch (c->tipo) {
+            case TColonna::Intero:
+                EXPECT_TRUE(tipo == 7 || tipo == 8) << c->nome; // SMALLINT, INTEGER
+                break;
+            case TColonna::Data:
+                EXPECT_TRUE(tipo == 12 || tipo == 35) << c->nome; // DATE, TIMESTAMP
+                break;
+            case TColonna::Testo:
+                if (c->lunghezza == 0) {
+                    EXPECT_EQ(tipo, 261) << c->nome; // BLOB SUB_TYPE TEXT
+                    EXPECT_EQ(sql.FieldByName("SUB").AsInteger(), 1) << c->nome;
+                } else {
+                    EXPECT_TRUE(tipo == 37 || tipo == 14) << c->nome; // VARCHAR, CHAR
+                    EXPECT_EQ(sql.FieldByName("LUNGHEZZA").AsInteger(), c->lunghezza) << c->nome;
+                }
+                break;
             }
-            break;
+            EXPECT_GT(QString::fromUtf8(c->titolo).size(), 0) << c->nome;
         }
+        EXPECT_EQ(archivio, tabella->Nomi());
     }
-    EXPECT_EQ(archivio, TZelmModelData::NomiColonne());
 }
 
 ZELM_DB_MODES(DataAccess);

@@ -56,7 +56,16 @@ TEST(ElenchiSql, TheHistoryOfASheetAndItsFilters) {
     // Blanks around a filter are no part of it; a quote stays inside the literal.
     const QStringList filtrata = SqlStoricoScheda(12, 7, 3, " DATA ", "l'operatore");
     ASSERT_EQ(filtrata.size(), 4);
-    EXPECT_EQ(filtrata[2], "AND ZELMMODELSTORICO.CAMPO CONTAINING 'DATA'");
+    // The field filter: the column's name, or the title shown for it.
+    EXPECT_TRUE(
+        filtrata[2].startsWith("AND (ZELMMODELSTORICO.CAMPO CONTAINING 'DATA' OR COALESCE("))
+        << filtrata[2].toStdString();
+    EXPECT_TRUE(filtrata[2].endsWith("ZELMMODELSTORICO.CAMPO) CONTAINING 'DATA')"));
+    // Each declared column's title by the row's object, the name for one no table declares.
+    EXPECT_TRUE(base[0].contains("WHEN 'Scheda.DATACAMPIONE' THEN 'Campione'"));
+    EXPECT_TRUE(base[0].contains("WHEN 'Dettaglio.D3' THEN 'Taglia 3'"));
+    EXPECT_TRUE(base[0].contains("WHEN 'Annotazione.ANNOTAZIONE' THEN 'Annotazione'"));
+    EXPECT_TRUE(base[0].contains("END, ZELMMODELSTORICO.CAMPO) AS VOCE"));
     EXPECT_EQ(filtrata[3], "AND ZELMMODELSTORICO.UTENTE CONTAINING 'l''operatore'");
     EXPECT_EQ(OrdinamentoStorico(), "ORDER BY ZELMMODELSTORICO.IDSTORICO DESC");
 }

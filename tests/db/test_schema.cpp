@@ -16,6 +16,7 @@
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 #include "framework/session/ZavoUser.h"
+#include "model/Colonne.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -212,6 +213,34 @@ TEST_P(Schema, EachEarlierShapeIsBroughtUpToDateWithNothingLost) {
         EXPECT_EQ(QDir(f.root + "/copie").entryList({"*.fbk"}, QDir::Files).size(), 2);
         db = Apri(f);
         EXPECT_EQ(Contenuto(*db, {"ZELMMODELSTORICO"}), rimasto);
+    }
+}
+
+// The declarations against the steps: in the archive as first provisioned, brought up one step
+// at a time, every declared column is there from the step its declaration names and not before.
+TEST_P(Schema, EveryDeclaredColumnArrivesWithItsStep) {
+    const THostFolder f =
+        Precedente(QStringLiteral("archivio-primo.sql"), QStringLiteral("archivio-primo-dati.sql"));
+    auto db = Apri(f);
+    const auto colonne = [&](const char* tabella) {
+        return QueryValue(*db, QStringLiteral("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM "
+                                              "RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1'")
+                                   .arg(QLatin1String(tabella)))
+            .toString()
+            .split(QLatin1Char(','));
+    };
+    const int ultima = zelm::schema::VersioneAttuale(TDatabase::Archivio);
+    for (int passo = 1; passo <= ultima; ++passo) {
+        SCOPED_TRACE(passo);
+        zelm::schema::ApplicaPassi(*db, TDatabase::Archivio, QStringLiteral("test"), passo);
+        for (const TTabella* t : TabelleProdotto()) {
+            const QStringList archivio = colonne(t->nome);
+            for (const TColonna& c : t->colonne) {
+                EXPECT_LE(c.versione, ultima) << t->nome << "." << c.nome;
+                EXPECT_EQ(archivio.contains(QLatin1String(c.nome)), c.versione <= passo)
+                    << t->nome << "." << c.nome << " (passo " << c.versione << ")";
+            }
+        }
     }
 }
 

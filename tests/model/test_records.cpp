@@ -69,10 +69,10 @@ TEST(ZelmModelData, TheColumnTableShapesTheRowAndTheRecordRoundTrips) {
     TZelmModelData::DefinisciTabella(table);
     EXPECT_EQ(table.FieldCount(), static_cast<int>(TZelmModelData::Colonne().size()));
     TZelmModelData sheet;
-    for (const TColonnaScheda& c : TZelmModelData::Colonne()) {
+    for (const TColonna& c : TZelmModelData::Colonne()) {
         const int index = table.FieldIndex(QLatin1String(c.nome));
         ASSERT_GE(index, 0) << c.nome;
-        EXPECT_EQ(table.FieldDef(index).size, c.tipo == TColonnaScheda::Testo ? c.lunghezza : 0);
+        EXPECT_EQ(table.FieldDef(index).size, c.tipo == TColonna::Testo ? c.lunghezza : 0);
     }
     // Every setter keeps as many characters as its column holds, no more, no fewer.
     const QString lungo(300, QLatin1Char('x'));
@@ -123,6 +123,77 @@ TEST(ZelmModelData, TheColumnTableShapesTheRowAndTheRecordRoundTrips) {
     EXPECT_TRUE(SameValues(sheet, back));
     EXPECT_EQ(back.NoteVarie().size(), 5000);
     EXPECT_EQ(back.DataCampione(), QDate(2027, 3, 1));
+}
+
+// The sub-records' declarations: each record writes every declared column and reads it back
+// through an in-memory table shaped by the same declaration, with its NULL rules, and its
+// setters cut texts at the declared lengths.
+TEST(ZelmModelSubData, EachDeclarationShapesItsRowAndTheRecordRoundTrips) {
+    const QString lungo(300, QLatin1Char('x'));
+    TMemDataSet table; // the row last written
+    const auto giro = [&table](const auto& record, const TTabella& tabella, auto& back) {
+        tabella.DefinisciTabella(table);
+        EXPECT_EQ(table.FieldCount(), static_cast<int>(tabella.colonne.size())) << tabella.nome;
+        table.Append();
+        TDataSetRow row(table);
+        record.AssignTo(row);
+        table.Post();
+        back.Assign(row);
+        return std::make_unique<TDataSetRow>(table);
+    };
+    {
+        TZelmModelDettData d;
+        d.SetId(4);
+        d.SetIdModel(9);
+        d.SetTipoDett(lungo);
+        EXPECT_EQ(d.TipoDett().size(),
+                  TZelmModelDettData::Tabella().Colonna("TIPODETT")->lunghezza);
+        for (int i = 1; i <= TZelmModelDettData::kSizes; ++i)
+            d.SetD(i, QStringLiteral("%1.5xx").arg(i + 33));
+        EXPECT_EQ(d.D(17).size(), TZelmModelDettData::Tabella().Colonna("D17")->lunghezza);
+        TZelmModelDettData back;
+        giro(d, TZelmModelDettData::Tabella(), back);
+        EXPECT_TRUE(SameValues(d, back));
+        EXPECT_EQ(back.D(17), "50.5x");
+        EXPECT_EQ(TZelmModelDettData::Tabella().Titolo("D3"), "Taglia 3");
+    }
+    {
+        TZelmModelOpzData o;
+        o.SetId(1);
+        o.SetIdModel(2);
+        o.SetIdVarianteModel(0);
+        o.SetIdOpzione(0); // stored as NULL
+        o.SetDescrizione(lungo);
+        EXPECT_EQ(o.Descrizione().size(),
+                  TZelmModelOpzData::Tabella().Colonna("DESCRIZIONE")->lunghezza);
+        TZelmModelOpzData back;
+        auto row = giro(o, TZelmModelOpzData::Tabella(), back);
+        EXPECT_TRUE(row->IsNull("IDOPZIONE"));
+        EXPECT_TRUE(row->IsNull("ETICHETTA"));        // an empty text is NULL
+        EXPECT_FALSE(row->IsNull("IDVARIANTEMODEL")); // variant 0 is a variant
+        EXPECT_TRUE(SameValues(o, back));
+    }
+    {
+        TZelmModelStoData a;
+        a.SetId(3);
+        a.SetIdModel(2);
+        a.SetAnnotazione(lungo);
+        EXPECT_EQ(a.Annotazione().size(),
+                  TZelmModelStoData::Tabella().Colonna("ANNOTAZIONE")->lunghezza);
+        TZelmModelStoData back;
+        auto row = giro(a, TZelmModelStoData::Tabella(), back);
+        EXPECT_TRUE(row->IsNull("DATAANNOTAZIONE"));
+        a.SetDataAnnotazione(QDate(2026, 12, 13));
+        giro(a, TZelmModelStoData::Tabella(), back);
+        EXPECT_EQ(back.DataAnnotazione(), QDate(2026, 12, 13));
+        EXPECT_TRUE(SameValues(a, back));
+    }
+    // The key columns are the program's: no declaration lets a user edit them.
+    for (const TTabella* t : TabelleProdotto())
+        for (const char* chiave : {"ID", "IDMODEL"})
+            EXPECT_FALSE(t->Colonna(QLatin1String(chiave))->modificabile) << t->nome << chiave;
+    EXPECT_EQ(Tabella("ZELMMODELPREFCOMP"), &TZelmModelPrefCompData::Tabella());
+    EXPECT_EQ(Tabella("CLIENTI"), nullptr);
 }
 
 TEST(ZelmModelData, AScannedQrTextIsReadBack) {

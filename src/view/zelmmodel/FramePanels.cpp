@@ -53,10 +53,6 @@ template <typename L> std::unique_ptr<L> RowsOf(TMemDataSet& table) {
     return list;
 }
 
-void Prepare(TMemDataSet& table, TZelmModelService* service, const QString& name) {
-    if (service)
-        service->PreparaTabella(table, name);
-}
 } // namespace
 
 // --- details ------------------------------------------------------------------------------------
@@ -91,7 +87,7 @@ TFrameZelmModelDett::TFrameZelmModelDett(QWidget* parent)
 
 void TFrameZelmModelDett::SetSession(TSession* session) {
     TFrameZelmModelControl::SetSession(session);
-    Prepare(*DataSet, Service(), QStringLiteral("ZELMMODELDETT"));
+    TZelmModelDettData::Tabella().DefinisciTabella(*DataSet);
     SetColumns();
     Aggiorna();
 }
@@ -108,9 +104,9 @@ void TFrameZelmModelDett::SetColumns() {
         const QString name = DataSet->FieldDef(i).name;
         TPanelColumn& c = columns[i];
         if (name == QLatin1String("TIPODETT")) {
-            c = Shown(QStringLiteral("Tipo dettaglio"), 130);
+            c = Shown(TZelmModelDettData::Tabella().Titolo(name), 130);
         } else if (name.size() > 1 && name.startsWith(QLatin1Char('D')) &&
-                   name.mid(1).toInt() >= 1 && name.mid(1).toInt() <= 17) {
+                   name.mid(1).toInt() >= 1 && name.mid(1).toInt() <= TZelmModelDettData::kSizes) {
             // Column Di shows the i-th size of the operative size, titled by its description.
             const int size = name.mid(1).toInt();
             c.editable = true;
@@ -352,14 +348,14 @@ TFrameZelmModelOpz::TFrameZelmModelOpz(QWidget* parent) : TFrameZelmModelSet(kOp
 
 void TFrameZelmModelOpz::SetSession(TSession* session) {
     TFrameZelmModelSet::SetSession(session);
-    Prepare(*DataSet, Service(), QStringLiteral("ZELMMODELOPZ"));
+    TZelmModelOpzData::Tabella().DefinisciTabella(*DataSet);
     std::vector<TPanelColumn> columns(DataSet->FieldCount());
     for (int i = 0; i < DataSet->FieldCount(); ++i) {
         const QString name = DataSet->FieldDef(i).name;
         if (name == QLatin1String("ETICHETTA"))
-            columns[i] = Shown(QStringLiteral("Etichetta"), 200);
+            columns[i] = Shown(TZelmModelOpzData::Tabella().Titolo(name), 200);
         else if (name == QLatin1String("DESCRIZIONE"))
-            columns[i] = Shown(QStringLiteral("Descrizione"), 400, true);
+            columns[i] = Shown(TZelmModelOpzData::Tabella().Titolo(name), 400, true);
     }
     Grid->Model()->columns = std::move(columns);
     Grid->ApplyColumns();
@@ -533,17 +529,17 @@ TFrameZelmModelSto::TFrameZelmModelSto(QWidget* parent)
 
 void TFrameZelmModelSto::SetSession(TSession* session) {
     TFrameZelmModelControl::SetSession(session);
-    Prepare(*DataSet, Service(), QStringLiteral("ZELMMODELSTO"));
+    TZelmModelStoData::Tabella().DefinisciTabella(*DataSet);
     DataSet->SetIndexFieldName(QStringLiteral("DATAANNOTAZIONE"));
     std::vector<TPanelColumn> columns(DataSet->FieldCount());
     for (int i = 0; i < DataSet->FieldCount(); ++i) {
         const QString name = DataSet->FieldDef(i).name;
         if (name == QLatin1String("TIPOANNOTAZIONE"))
-            columns[i] = Shown(QStringLiteral("Tipo"), 300);
+            columns[i] = Shown(TZelmModelStoData::Tabella().Titolo(name), 300);
         else if (name == QLatin1String("DATAANNOTAZIONE"))
-            columns[i] = Shown(QStringLiteral("Data"), 90);
+            columns[i] = Shown(TZelmModelStoData::Tabella().Titolo(name), 90);
         else if (name == QLatin1String("ANNOTAZIONE"))
-            columns[i] = Shown(QStringLiteral("Annotazione"), 500);
+            columns[i] = Shown(TZelmModelStoData::Tabella().Titolo(name), 500);
     }
     Grid->Model()->columns = std::move(columns);
     Grid->ApplyColumns();

@@ -215,7 +215,7 @@ void TFrameZelmModelRicerca::SetSession(TSession* session) {
     TFrameZelmModelMaster::SetSession(session);
     // The list's design: Italian titles; widths fitted to the titles and the first screen.
     std::map<QString, TZavoGrid::TProgettoColonna> design;
-    for (const TColonnaScheda& c : TZelmModelData::Colonne())
+    for (const TColonna& c : TZelmModelData::Colonne())
         design[QLatin1String(c.nome)] = {QString::fromUtf8(c.titolo), 0};
     FrameZavoGrid->ZavoGrid()->ProgettoColonne = design;
     delete fCurrentRecord;

@@ -90,7 +90,7 @@ QLineEdit* TFrameZelmModelScheda::AddEdit(const char* name, const QString& field
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
     // A box takes what its column holds: a date's "gg/mm/aaaa", a text's characters.
-    if (const TColonnaScheda* c = TZelmModelData::Colonna(field); c && c->lunghezza > 0)
+    if (const TColonna* c = TZelmModelData::Colonna(field); c && c->lunghezza > 0)
         e->setMaxLength(c->lunghezza);
     fBindings.push_back({e, field, false});
     return e;

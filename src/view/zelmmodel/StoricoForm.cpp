@@ -59,7 +59,8 @@ TFormStoricoScheda::TFormStoricoScheda(TSession* session, int id, int idModel, i
         {"OPERAZIONE", {QStringLiteral("Operazione"), 90}},
         {"OGGETTO", {QStringLiteral("Oggetto"), 80}},
         {"IDOGGETTO", {QStringLiteral("N. oggetto"), 75}},
-        {"CAMPO", {QStringLiteral("Campo"), 140}},
+        {"VOCE", {QStringLiteral("Campo"), 140}},
+        {"CAMPO", {QStringLiteral("Colonna"), 140}},
         {"VALOREPRIMA", {QStringLiteral("Valore prima"), 190}},
         {"VALOREDOPO", {QStringLiteral("Valore dopo"), 190}},
         {"ID", {QStringLiteral("N. riga"), 60}}};

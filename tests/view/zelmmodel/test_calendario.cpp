@@ -78,8 +78,9 @@ protected:
         Click(form.FrameRicerca->ButtonCalendario);
         TFormCalendario* board = form.Calendario;
         EXPECT_NE(board, nullptr);
-        if (board)
+        if (board) {
             EXPECT_TRUE(board->isVisible());
+        }
         return board;
     }
 

@@ -734,6 +734,9 @@ TEST_P(ZelmModelCard, TheHistoryOfTheSheetFromTheCard) {
         shown = q->RecordCount();
         EXPECT_EQ(rows(),
                   QStringList({"FORMA|F-STORIA|Mario Rossi", "CODICE|STORIA-1|Mario Rossi"}));
+        // A field by the title the card gives it, beside the column's name.
+        EXPECT_EQ(q->Value(0, q->FieldIndex("VOCE")).toString(), "Forma");
+        EXPECT_EQ(q->Title(q->FieldIndex("VOCE")), "Campo");
         // Beside the user the program declared, the account and address the server saw.
         for (int i = 0; i < q->RecordCount(); ++i)
             EXPECT_EQ(q->Value(i, q->FieldIndex("POSTAZIONE")).toString(),
