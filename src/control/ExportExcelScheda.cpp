@@ -4,6 +4,7 @@
 #include "control/office/SheetCanvas.h"
 #include "framework/core/FileAccess.h"
 #include "framework/core/ScopeExit.h"
+#include "model/Calendario.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,18 +310,15 @@ private:
         Style(Range(J, T, r), Fill(kYellow) | Frame(kThick));
         s.Merge(Range(J, T, r));
         ++r;
-        const std::pair<const char*, QDate> dates[] = {
-            {"PROTOTIPO", m.DataPrototipo()},
-            {"CONFERMA PROTOTIPO", m.DataConfermaPrototipo()},
-            {"CAMPIONE", m.DataCampione()},
-            {"CONFERMA CAMPIONE", m.DataConfermaCampione()},
-            {"SFILATA", m.DataSfilata()},
-            {"CONFERMA SFILATA", m.DataConfermaSfilata()},
-            {"TESTA DI SERIE", m.DataTestaDiSerie()},
-            {"CONFERMA T. DI SERIE", m.DataConfermaTestaDiSerie()},
-            {"CONFERMA PROD", m.DataConfermaProduzione()}};
-        for (int i = 0; i < 9; ++i) {
-            const bool last = i == 8;
+        // Each milestone's planned date and its confirmation, as the sheet has them.
+        std::vector<std::pair<const char*, QDate>> dates;
+        for (const TDescrizioneTappa& t : Tappe()) {
+            if (t.modulo)
+                dates.push_back({t.modulo, m.DataColonna(t.prevista)});
+            dates.push_back({t.moduloConferma, m.DataColonna(t.conferma)});
+        }
+        for (size_t i = 0; i < dates.size(); ++i) {
+            const bool last = i + 1 == dates.size();
             const double size = last ? 14 : 11;
             Style(Cell(I, r), Fill(kYellow) | Frame(kThin));
             Style(Cell(J, r), Fill(kYellow) | Frame(kThick));

@@ -90,19 +90,20 @@ TTestataXls LeggiTestata(const TFoglioXls& f) {
     t.Data = DataEtichettata("DATA", ValoreSotto(f, QStringLiteral("DATA"), 1), errore);
     if (!t.Data.isValid() && errore.isEmpty())
         errore = QStringLiteral("Errore ZELMMODEL: Data mancante");
-    t.DataPrototipo = DataDestra(f, "PROTOTIPO", errore);
-    if (!t.DataPrototipo.isValid())
-        t.DataPrototipo = DataEtichettata(
-            "PROTOTIPO",
-            ValoreDestra(f, QStringLiteral("PROTOTIPO") + QString(26, QLatin1Char(' ')) + ":", 5),
-            errore);
-    t.DataCampione = DataDestra(f, "CAMPIONE", errore);
-    t.DataConfermaCampione = DataDestra(f, "CONFERMA CAMPIONE", errore);
-    t.DataSfilata = DataDestra(f, "SFILATA", errore);
-    t.DataConfermaSfilata = DataDestra(f, "CONFERMA SFILATA", errore);
-    t.DataTestaDiSerie = DataDestra(f, "TESTA DI SERIE", errore);
-    t.DataConfermaTestaDiSerie = DataDestra(f, "CONFERMA T. DI SERIE", errore);
-    t.DataConfermaProduzione = DataDestra(f, "CONFERMA PROD.", errore);
+    for (const TDescrizioneTappa& tappa : Tappe()) {
+        const auto i = static_cast<size_t>(tappa.tappa);
+        if (tappa.foglio)
+            t.Tappe.prevista[i] = DataDestra(f, tappa.foglio, errore);
+        if (tappa.tappa == TTappa::Prototipo && !t.Tappe.prevista[i].isValid())
+            // Some workbooks write the prototype's date after a padded label.
+            t.Tappe.prevista[i] = DataEtichettata(
+                tappa.foglio,
+                ValoreDestra(f, QLatin1String(tappa.foglio) + QString(26, QLatin1Char(' ')) + ":",
+                             5),
+                errore);
+        if (tappa.foglioConferma)
+            t.Tappe.conferma[i] = DataDestra(f, tappa.foglioConferma, errore);
+    }
     t.Lavorazione = ValoreSotto(f, QStringLiteral("LAVORAZIONE"), 1);
     t.Codice = ValoreSotto(f, QStringLiteral("CODICE"), 1);
     t.Forma = ValoreSotto(f, QStringLiteral("FORMA"), 1);

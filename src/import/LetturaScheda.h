@@ -2,6 +2,8 @@
 // window into neutral records. Nothing here touches the database.
 #pragma once
 
+#include "model/Calendario.h"
+
 #include "FoglioXls.h"
 
 #include <QDate>
@@ -26,8 +28,9 @@ struct TPreferenzeComp {
 struct TTestataXls {
     QString SiglaCliente, Lavorazione, Codice, Forma, Tacco, Plato, Stagione, Tipo, ModoLavorazione,
         Modello, Linea, Industrializzatore, NoteVarie, NoteCuoio, NoteCamp;
-    QDate Data, DataPrototipo, DataCampione, DataConfermaCampione, DataSfilata, DataConfermaSfilata,
-        DataTestaDiSerie, DataConfermaTestaDiSerie, DataConfermaProduzione;
+    QDate Data;
+    /// The milestones' dates, by the workbook's labels (a date it has no label for stays null).
+    TDateTappe Tappe;
     /// The first date that could not be read, with its label and the text as written ("" when
     /// every date was read; "Errore ZELMMODEL: Data mancante" without the sheet's date). It is
     /// reported after the customer is checked.

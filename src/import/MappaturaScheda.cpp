@@ -57,14 +57,14 @@ TSchedaMappata MappaScheda(const TSchedaXls& s) {
     m->SetModello(t.Modello);
     m->SetLinea(t.Linea);
     m->SetIndustrializzatore(t.Industrializzatore);
-    m->SetDataPrototipo(t.DataPrototipo);
-    m->SetDataCampione(t.DataCampione);
-    m->SetDataConfermaCampione(t.DataConfermaCampione);
-    m->SetDataSfilata(t.DataSfilata);
-    m->SetDataConfermaSfilata(t.DataConfermaSfilata);
-    m->SetDataTestaDiSerie(t.DataTestaDiSerie);
-    m->SetDataConfermaTestaDiSerie(t.DataConfermaTestaDiSerie);
-    m->SetDataConfermaProduzione(t.DataConfermaProduzione);
+    // The milestones the workbook has labels for; the others keep what the sheet has.
+    for (const TDescrizioneTappa& tappa : Tappe()) {
+        const auto i = static_cast<size_t>(tappa.tappa);
+        if (tappa.foglio)
+            m->SetDataColonna(tappa.prevista, t.Tappe.prevista[i]);
+        if (tappa.foglioConferma)
+            m->SetDataColonna(tappa.conferma, t.Tappe.conferma[i]);
+    }
     m->SetNoteVarie(t.NoteVarie);
     m->SetNoteCuoio(t.NoteCuoio);
     m->SetNoteCamp(t.NoteCamp);

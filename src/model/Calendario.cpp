@@ -4,36 +4,31 @@
 
 #include <algorithm>
 
+const std::array<TDescrizioneTappa, kTappe>& Tappe() {
+    static const std::array<TDescrizioneTappa, kTappe> tappe = {{
+        {TTappa::Prototipo, "Prototipo", "Prototipo", "DATAPROTOTIPO", "DATACONFERMAPROTOTIPO",
+         0x1f6fb4, "Prototipo", "PROTOTIPO", "CONFERMA PROTOTIPO", "PROTOTIPO",
+         "CONFERMA PROTOTIPO"},
+        {TTappa::Campione, "Campione", "Campione", "DATACAMPIONE", "DATACONFERMACAMPIONE", 0x2e8b3a,
+         "Campione", "CAMPIONE", "CONFERMA CAMPIONE", "CAMPIONE", "CONFERMA CAMPIONE"},
+        {TTappa::Sfilata, "Sfilata", "Sfilata", "DATASFILATA", "DATACONFERMASFILATA", 0x834fb0,
+         "Sfilata", "SFILATA", "CONFERMA SFILATA", "SFILATA", "CONFERMA SFILATA"},
+        {TTappa::TestaDiSerie, "Testa di serie", "TestaDiSerie", "DATATESTADISERIE",
+         "DATACONFERMATESTADISERIE", 0xe07b10, "Testa di serie", "TESTA DI SERIE",
+         "CONFERMA T. DI SERIE", "TESTA DI SERIE", "CONFERMA T. DI SERIE"},
+        {TTappa::Produzione, "Conferma produzione", "Produzione", nullptr, "DATACONFERMAPRODUZIONE",
+         0x5d4037, "Conferma produzione", nullptr, "CONFERMA PROD", nullptr, "CONFERMA PROD."},
+    }};
+    return tappe;
+}
+
 QString NomeTappa(TTappa tappa) {
-    switch (tappa) {
-    case TTappa::Prototipo:
-        return QStringLiteral("Prototipo");
-    case TTappa::Campione:
-        return QStringLiteral("Campione");
-    case TTappa::Sfilata:
-        return QStringLiteral("Sfilata");
-    case TTappa::TestaDiSerie:
-        return QStringLiteral("Testa di serie");
-    case TTappa::Produzione:
-        return QStringLiteral("Conferma produzione");
-    }
-    return {};
+    return QString::fromUtf8(Tappa(tappa).nome);
 }
 
 TColonneTappa ColonneTappa(TTappa tappa) {
-    switch (tappa) {
-    case TTappa::Prototipo:
-        return {"DATAPROTOTIPO", "DATACONFERMAPROTOTIPO"};
-    case TTappa::Campione:
-        return {"DATACAMPIONE", "DATACONFERMACAMPIONE"};
-    case TTappa::Sfilata:
-        return {"DATASFILATA", "DATACONFERMASFILATA"};
-    case TTappa::TestaDiSerie:
-        return {"DATATESTADISERIE", "DATACONFERMATESTADISERIE"};
-    case TTappa::Produzione:
-        return {"", "DATACONFERMAPRODUZIONE"};
-    }
-    return {"", ""};
+    const TDescrizioneTappa& t = Tappa(tappa);
+    return {t.prevista ? t.prevista : "", t.conferma};
 }
 
 QDate TSegnoTappa::Inizio() const {
@@ -58,7 +53,7 @@ std::vector<TSegnoTappa> SegniTappe(const TDateTappe& date, QDate oggi) {
     for (int t = 0; t < kTappe; ++t) {
         TSegnoTappa s;
         s.tappa = static_cast<TTappa>(t);
-        s.prevista = s.tappa == TTappa::Produzione ? QDate() : date.prevista[t];
+        s.prevista = Tappa(s.tappa).SoloConferma() ? QDate() : date.prevista[t];
         s.conferma = date.conferma[t];
         if (!s.prevista.isValid() && !s.conferma.isValid())
             continue;
@@ -130,7 +125,7 @@ QString DescriviSegno(const TSegnoTappa& segno) {
         righe << QStringLiteral("Prevista: %1").arg(data(segno.prevista));
     if (segno.conferma.isValid())
         righe << QStringLiteral("Confermata: %1").arg(data(segno.conferma));
-    else if (segno.tappa != TTappa::Produzione)
+    else if (!Tappa(segno.tappa).SoloConferma())
         righe << QStringLiteral("Non confermata");
     if (segno.giorniRitardo > 0)
         righe << (segno.giorniRitardo == 1

@@ -13,10 +13,36 @@
 enum class TTappa { Prototipo, Campione, Sfilata, TestaDiSerie, Produzione };
 inline constexpr int kTappe = 5;
 
+/// Everything the product says of a milestone, in one row: the board, its counts, legend and
+/// tooltips, the card's band, the printed sheet and the workbook import read it from here.
+/// Adding a milestone is one row here (and its columns, a schema step).
+struct TDescrizioneTappa {
+    TTappa tappa;
+    const char* nome;       ///< the board's, the legend's and the tooltip's ("Testa di serie")
+    const char* membro;     ///< the record's member after "Data"/"DataConferma" ("TestaDiSerie")
+    const char* prevista;   ///< the planned date's column; nullptr: a confirmation only
+    const char* conferma;   ///< the confirmation's column
+    unsigned colore;        ///< 0xRRGGBB on the board and in the counts
+    const char* didascalia; ///< the card's caption of the planned date (or the confirmation's,
+                            ///< for a confirmation only)
+    const char* modulo;     ///< the printed sheet's label of the planned date
+    const char* moduloConferma; ///< … and of the confirmation
+    const char* foglio;         ///< the source workbook's label of the planned date
+    const char* foglioConferma; ///< … and of the confirmation
+    /// Only a confirmation: painted as a diamond, never late, its own caption on the card.
+    bool SoloConferma() const { return prevista == nullptr; }
+};
+
+/// The milestones, in order.
+const std::array<TDescrizioneTappa, kTappe>& Tappe();
+inline const TDescrizioneTappa& Tappa(TTappa t) {
+    return Tappe()[static_cast<size_t>(t)];
+}
+
 /// The Italian name of a milestone ("Prototipo", …, "Conferma produzione").
 QString NomeTappa(TTappa tappa);
-/// The two columns of a milestone in ZELMMODEL: the planned date's (empty for production) and
-/// the confirmation's.
+/// The two columns of a milestone in ZELMMODEL: the planned date's (empty for a confirmation
+/// only) and the confirmation's.
 struct TColonneTappa {
     const char* prevista;
     const char* conferma;

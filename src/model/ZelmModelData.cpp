@@ -99,6 +99,27 @@ const QStringList& TZelmModelData::TestiComeLetti() {
     return testi;
 }
 
+namespace {
+template <class C> const C* CampoData(const std::vector<C>& campi, const char* nome) {
+    for (const C& c : campi)
+        if (c.data && qstrcmp(c.colonna.nome, nome) == 0)
+            return &c;
+    return nullptr;
+}
+} // namespace
+
+QDate TZelmModelData::DataColonna(const char* nome) const {
+    const auto* c = CampoData(Campi(), nome);
+    return c ? this->*c->data : QDate();
+}
+
+void TZelmModelData::SetDataColonna(const char* nome, const QDate& valore) {
+    const auto* c = CampoData(Campi(), nome);
+    if (!c)
+        throw EZavoError(QStringLiteral("%1 non è una data della scheda").arg(QLatin1String(nome)));
+    this->*c->data = valore;
+}
+
 void TZelmModelData::Read(const TRow& r) {
     LeggiCampi(*this, r, Campi());
 }

@@ -70,6 +70,11 @@ public:
     /// types it); false for any other text.
     static bool LeggiQrText(const QString& text, int& idModel, int& idVariante);
 
+    /// The date of a date column (a milestone's, by its column name); null for any other.
+    QDate DataColonna(const char* nome) const;
+    /// Sets a date column; throws for a name that is no date column of the sheet.
+    void SetDataColonna(const char* nome, const QDate& valore);
+
     /// The sheet's table: its columns in the table's order, which the record reads, writes
     /// and lists.
     static const TTabella& Tabella();

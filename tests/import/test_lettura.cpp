@@ -170,7 +170,7 @@ TEST(MappaturaScheda, NeutralRowsBecomeTheSheetsRecords) {
     s.Testata.Tipo = "Donna";
     s.Testata.Tacco = ""; // nothing written: stored as no value
     s.Testata.Data = QDate(2024, 3, 12);
-    s.Testata.DataConfermaProduzione = QDate(2024, 9, 1);
+    s.Testata.Tappe.conferma[static_cast<size_t>(TTappa::Produzione)] = QDate(2024, 9, 1);
     s.Testata.NoteVarie = QString(5000, QLatin1Char('n'));
     s.NomeFile = "modello.xls";
     s.PercorsoFile = "C:\\schede\\";

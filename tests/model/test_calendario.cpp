@@ -1,5 +1,6 @@
 // The milestone board's logic: a sheet's dates into marks and their state on a given day.
 #include "model/Calendario.h"
+#include "model/ZelmModelData.h"
 
 #include <gtest/gtest.h>
 
@@ -137,3 +138,34 @@ TEST(Calendario, TooltipNamesTheMilestoneItsDatesAndTheDelay) {
     EXPECT_EQ(DescriviSegno(prod[0]).toStdString(), "Conferma produzione\nConfermata: 30/06/2027");
 }
 } // namespace
+
+// The one milestone table against the sheet: each milestone names date columns the sheet has,
+// set and read back through the record; a confirmation only has no planned date, no workbook or
+// printed label for one, and is the last; no column serves two milestones.
+TEST(Calendario, TheMilestoneTableNamesTheSheetsDateColumns) {
+    QStringList colonne;
+    TZelmModelData scheda;
+    int giorno = 1;
+    for (const TDescrizioneTappa& t : Tappe()) {
+        EXPECT_EQ(&Tappa(t.tappa), &t) << t.nome;
+        for (const char* c : {t.prevista, t.conferma}) {
+            if (!c)
+                continue;
+            ASSERT_NE(TZelmModelData::Colonna(QLatin1String(c)), nullptr) << c;
+            EXPECT_EQ(TZelmModelData::Colonna(QLatin1String(c))->tipo, TColonna::Data) << c;
+            scheda.SetDataColonna(c, QDate(2027, 1, giorno));
+            EXPECT_EQ(scheda.DataColonna(c), QDate(2027, 1, giorno++)) << c;
+            colonne << QLatin1String(c);
+        }
+        EXPECT_EQ(t.SoloConferma(), t.modulo == nullptr) << t.nome;
+        EXPECT_EQ(t.SoloConferma(), t.foglio == nullptr) << t.nome;
+        EXPECT_NE(t.moduloConferma, nullptr) << t.nome;
+    }
+    EXPECT_TRUE(Tappe().back().SoloConferma());
+    EXPECT_EQ(scheda.DataCampione(), QDate(2027, 1, 3));
+    EXPECT_EQ(scheda.DataConfermaProduzione(), QDate(2027, 1, 9));
+    colonne.removeDuplicates();
+    EXPECT_EQ(colonne.size(), 9);
+    EXPECT_THROW(scheda.SetDataColonna("CODICE", QDate(2027, 1, 1)), EZavoError);
+    EXPECT_FALSE(scheda.DataColonna("CODICE").isValid());
+}

@@ -42,19 +42,7 @@ const QColor kRitardo(0xc6, 0x28, 0x28);
 const QColor kOggiColore(0xd3, 0x2f, 0x2f);
 
 QColor ColoreTappa(TTappa t) {
-    switch (t) {
-    case TTappa::Prototipo:
-        return QColor(0x1f, 0x6f, 0xb4);
-    case TTappa::Campione:
-        return QColor(0x2e, 0x8b, 0x3a);
-    case TTappa::Sfilata:
-        return QColor(0x83, 0x4f, 0xb0);
-    case TTappa::TestaDiSerie:
-        return QColor(0xe0, 0x7b, 0x10);
-    case TTappa::Produzione:
-        return QColor(0x5d, 0x40, 0x37);
-    }
-    return Qt::black;
+    return QColor::fromRgb(Tappa(t).colore);
 }
 
 QString Data(QDate d) {
@@ -104,7 +92,7 @@ void DisegnaSegni(QPainter& p, const std::vector<TSegnoTappa>& segni, const TSca
             p.setPen(QPen(barra, std::max(1.0, m / 3), Qt::SolidLine, Qt::FlatCap));
             p.drawLine(QPointF(x(g.Inizio()), y), QPointF(x(g.Fine()), y));
         }
-        const bool rombo = g.tappa == TTappa::Produzione;
+        const bool rombo = Tappa(g.tappa).SoloConferma();
         if (g.prevista.isValid())
             Segno(p, {x(g.prevista), y}, m, colore, false, rombo,
                   g.stato == TStatoTappa::InRitardo ? kRitardo : colore);
@@ -297,9 +285,13 @@ double Legenda(QPainter* p, const QFontMetricsF& fm, QPointF origine, double m) 
     voce(QStringLiteral("confermata"));
     segno(c, false, false, kRitardo);
     voce(QStringLiteral("in ritardo (non confermata)"));
-    const QColor produzione = ColoreTappa(TTappa::Produzione);
-    segno(produzione, true, true, produzione);
-    voce(QStringLiteral("conferma produzione"));
+    // The diamond of a milestone that is a confirmation only, in its colour and by its name.
+    for (const TDescrizioneTappa& t : Tappe())
+        if (t.SoloConferma()) {
+            const QColor colore = ColoreTappa(t.tappa);
+            segno(colore, true, true, colore);
+            voce(NomeTappa(t.tappa).toLower());
+        }
     if (p) {
         p->setPen(QPen(kOggiColore, 2));
         p->drawLine(QPointF(x + m / 2, y - m), QPointF(x + m / 2, y + m));
@@ -316,7 +308,7 @@ void DisegnaLegenda(QPainter& p, QPointF origine, double m) {
 /// "■ Prototipo: 3 confermate, 1 in ritardo, 2 da venire" in rich text, the late in red.
 QString TestoConteggio(TTappa t, const TConteggioTappa& c) {
     QStringList parti{QStringLiteral("%1 confermate").arg(c.confermate)};
-    if (t != TTappa::Produzione) {
+    if (!Tappa(t).SoloConferma()) {
         const QString ritardo = QStringLiteral("%1 in ritardo").arg(c.inRitardo);
         parti << (c.inRitardo > 0 ? QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
                                         .arg(kRitardo.name(), ritardo)
@@ -915,7 +907,7 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
             p.setFont(base);
             p.drawText(cella.adjusted(dopo, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                        QStringLiteral("%1 confermate").arg(c.confermate));
-            if (static_cast<TTappa>(t) != TTappa::Produzione) {
+            if (!Tappe()[static_cast<size_t>(t)].SoloConferma()) {
                 p.setPen(c.inRitardo > 0 ? kRitardo : QColor(Qt::black));
                 p.drawText(cella, Qt::AlignLeft | Qt::AlignBottom,
                            QStringLiteral("%1 in ritardo").arg(c.inRitardo));

@@ -17,6 +17,7 @@
 #include "framework/ui/InputDialog.h"
 #include "framework/ui/ModalDialog.h"
 #include "framework/ui/ZavoQrCode.h"
+#include "model/Calendario.h"
 #include "model/Confronto.h"
 #include "model/MemDataSet.h"
 #include "model/QuenvarHelpers.h"
@@ -264,60 +265,41 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     right->addWidget(Box(top, QStringLiteral("Modello"), {modello},
                          QStringLiteral("color: blue; font-weight: bold;"), QColor(0xFF, 0xA5, 0)),
                      0, 2);
-    struct TMilestone {
-        const char* edit;
-        const char* field;
-        const char* pick;
-        const char* caption;
-        const char* title;
-    };
-    const TMilestone milestones[] = {
-        {"DBEditDataPrototipo", "DATAPROTOTIPO", "ActionDataPrototipo", "Prototipo",
-         "Selezione data prototipo"},
-        {"DBEditDataConfermaPrototipo", "DATACONFERMAPROTOTIPO", "ActionDataConfermaPrototipo",
-         "Conferma", "Selezione data conferma prototipo"},
-        {"DBEditDataCampione", "DATACAMPIONE", "ActionDataCampione", "Campione",
-         "Selezione data campione"},
-        {"DBEditDataConfermaCampione", "DATACONFERMACAMPIONE", "ActionDataConfermaCampione",
-         "Conferma", "Selezione data conferma campione"},
-        {"DBEditDataSfilata", "DATASFILATA", "ActionDataSfilata", "Sfilata",
-         "Selezione data sfilata"},
-        {"DBEditDataConfermaSfilata", "DATACONFERMASFILATA", "ActionDataConfermaSfilata",
-         "Conferma", "Selezione data conferma sfilata"},
-        {"DBEditDataTestaDiSerie", "DATATESTADISERIE", "ActionDataTestaDiSerie", "Testa di serie",
-         "Selezione data testa di serie"},
-        {"DBEditDataConfermaTestaDiSerie", "DATACONFERMATESTADISERIE",
-         "ActionDataConfermaTestaDiSerie", "Conferma", "Selezione data conferma testa di serie"},
-        {"DBEditDataConfermaProduzione", "DATACONFERMAPRODUZIONE", "ActionDataConfermaProduzione",
-         "Conferma produzione", "Selezione data conferma produzione"},
-    };
-    QWidget* band = nullptr;
-    QHBoxLayout* bandLayout = nullptr;
     int row = 1;
-    for (size_t i = 0; i < std::size(milestones); ++i) {
-        const TMilestone& m = milestones[i];
-        QLineEdit* e = AddEdit(m.edit, QLatin1String(m.field));
-        fBindings.back().date = true;
-        e->setFixedWidth(80);
-        QToolButton* pick = PickButton(top, m.pick, QLatin1String(m.title), 18);
-        DatePicks.push_back({QLatin1String(m.field), pick, QLatin1String(m.title)});
-        const bool last = i + 1 == std::size(milestones);
-        // Each milestone and its confirmation share one silver band.
-        if (i % 2 == 0 || last) {
-            band = new QWidget(top);
-            band->setAutoFillBackground(true);
-            QPalette p = band->palette();
-            p.setColor(QPalette::Window, kSilver);
-            band->setPalette(p);
-            bandLayout = new QHBoxLayout(band);
-            bandLayout->setContentsMargins(2, 0, 2, 0);
-            right->addWidget(band, row++, 0, 1, 3);
-        }
-        // A milestone and its confirmation share the band's width, half each.
-        bandLayout->addWidget(
-            Box(band, QLatin1String(m.caption), {e, pick}, last ? kBold : QString()), 1);
-        if (last && i % 2 == 0)
+    // One silver band per milestone: its planned date and its confirmation, half the band's
+    // width each; a confirmation only stands alone, in bold.
+    for (const TDescrizioneTappa& t : Tappe()) {
+        auto* band = new QWidget(top);
+        band->setAutoFillBackground(true);
+        QPalette p = band->palette();
+        p.setColor(QPalette::Window, kSilver);
+        band->setPalette(p);
+        auto* bandLayout = new QHBoxLayout(band);
+        bandLayout->setContentsMargins(2, 0, 2, 0);
+        right->addWidget(band, row++, 0, 1, 3);
+        const QString nome = QString::fromUtf8(t.nome).toLower();
+        const auto data = [&](const char* field, const QString& member, const QString& caption,
+                              const QString& title, const QString& style) {
+            QLineEdit* e =
+                AddEdit(QByteArray("DBEdit" + member.toLatin1()).constData(), QLatin1String(field));
+            fBindings.back().date = true;
+            e->setFixedWidth(80);
+            QToolButton* pick =
+                PickButton(top, QByteArray("Action" + member.toLatin1()).constData(), title, 18);
+            DatePicks.push_back({QLatin1String(field), pick, title});
+            bandLayout->addWidget(Box(band, caption, {e, pick}, style), 1);
+        };
+        const QString membro = QLatin1String(t.membro);
+        if (t.SoloConferma()) {
+            data(t.conferma, "DataConferma" + membro, QString::fromUtf8(t.didascalia),
+                 QStringLiteral("Selezione data ") + nome, kBold);
             bandLayout->addStretch(1);
+        } else {
+            data(t.prevista, "Data" + membro, QString::fromUtf8(t.didascalia),
+                 QStringLiteral("Selezione data ") + nome, QString());
+            data(t.conferma, "DataConferma" + membro, QStringLiteral("Conferma"),
+                 QStringLiteral("Selezione data conferma ") + nome, QString());
+        }
     }
     auto memo = [&](const char* name, const char* field) {
         auto* m = new QPlainTextEdit(top);
