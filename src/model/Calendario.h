@@ -9,9 +9,10 @@
 #include <array>
 #include <vector>
 
-/// A model's road to production, in order. The last has only a confirmation date.
+/// A model's road to production, in order. The last has only a confirmation date (a new
+/// milestone goes before it, and into Tappe()).
 enum class TTappa { Prototipo, Campione, Sfilata, TestaDiSerie, Produzione };
-inline constexpr int kTappe = 5;
+inline constexpr int kTappe = static_cast<int>(TTappa::Produzione) + 1;
 
 /// Everything the product says of a milestone, in one row: the board, its counts, legend and
 /// tooltips, the card's band, the printed sheet and the workbook import read it from here.
