@@ -9,6 +9,10 @@ TColonna Chiave(const char* nome, const char* titolo, bool nullSeZero = false) {
 TColonna Testo(const char* nome, int lunghezza, const char* titolo) {
     return {nome, TColonna::Testo, lunghezza, false, titolo};
 }
+/// A set's label: the set gives it, the card only shows it.
+TColonna EtichettaDelSet() {
+    return {"ETICHETTA", TColonna::Testo, 30, false, "Etichetta", false, false};
+}
 } // namespace
 
 // --- details --------------------------------------------------------------------------------
@@ -73,7 +77,7 @@ const std::vector<TCampo<TZelmModelOpzData>>& TZelmModelOpzData::Campi() {
         {Chiave("IDMODEL", "N. modello"), &TZelmModelOpzData::FIdModel},
         {Chiave("IDVARIANTEMODEL", "Variante"), &TZelmModelOpzData::FIdVarianteModel},
         {Chiave("IDOPZIONE", "N. opzione", true), &TZelmModelOpzData::FIdOpzione},
-        {Testo("ETICHETTA", 30, "Etichetta"), nullptr, &TZelmModelOpzData::FEtichetta},
+        {EtichettaDelSet(), nullptr, &TZelmModelOpzData::FEtichetta},
         {Testo("DESCRIZIONE", 50, "Descrizione"), nullptr, &TZelmModelOpzData::FDescrizione},
     };
     return campi;
@@ -100,7 +104,7 @@ const std::vector<TCampo<TZelmModelPrefCompData>>& TZelmModelPrefCompData::Campi
         {Chiave("IDMODEL", "N. modello"), &TZelmModelPrefCompData::FIdModel},
         {Chiave("IDVARIANTEMODEL", "Variante"), &TZelmModelPrefCompData::FIdVarianteModel},
         {Chiave("IDOPZIONE", "N. preferenza", true), &TZelmModelPrefCompData::FIdOpzione},
-        {Testo("ETICHETTA", 30, "Etichetta"), nullptr, &TZelmModelPrefCompData::FEtichetta},
+        {EtichettaDelSet(), nullptr, &TZelmModelPrefCompData::FEtichetta},
     };
     return campi;
 }

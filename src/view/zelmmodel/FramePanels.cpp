@@ -116,6 +116,10 @@ void TFrameZelmModelDett::SetColumns() {
             c.titleColor = kOrange;
             c.visible = size <= fTaglie.Count();
             c.title = c.visible ? fTaglie[size - 1]->Descrizione1() : QString();
+        } else if (const TColonna* d = TZelmModelDettData::Tabella().Colonna(name);
+                   d && d->modificabile) {
+            // A column declared since: shown by its title, typed in place.
+            c = Shown(TZelmModelDettData::Tabella().Titolo(name), 100, true);
         }
     }
     Grid->Model()->columns = std::move(columns);
@@ -356,6 +360,10 @@ void TFrameZelmModelOpz::SetSession(TSession* session) {
             columns[i] = Shown(TZelmModelOpzData::Tabella().Titolo(name), 200);
         else if (name == QLatin1String("DESCRIZIONE"))
             columns[i] = Shown(TZelmModelOpzData::Tabella().Titolo(name), 400, true);
+        else if (const TColonna* c = TZelmModelOpzData::Tabella().Colonna(name);
+                 c && c->modificabile)
+            // A column declared since: shown by its title, typed in place.
+            columns[i] = Shown(TZelmModelOpzData::Tabella().Titolo(name), 100, true);
     }
     Grid->Model()->columns = std::move(columns);
     Grid->ApplyColumns();

@@ -14,6 +14,7 @@
 #include "framework/session/Ricerche.h"
 #include "framework/session/Session.h"
 #include "framework/ui/DataModuleQuenvar.h"
+#include "framework/ui/FieldBinder.h"
 #include "framework/ui/InputDialog.h"
 #include "framework/ui/ModalDialog.h"
 #include "framework/ui/ZavoQrCode.h"
@@ -87,13 +88,13 @@ QWidget* Box(QWidget* parent, const QString& caption, std::initializer_list<QWid
 const QString kBold = QStringLiteral("font-weight: bold;");
 } // namespace
 
-QLineEdit* TFrameZelmModelScheda::AddEdit(const char* name, const QString& field) {
+QLineEdit* TFrameZelmModelScheda::AddEdit(const char* name, const QString& field, bool date) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
     // A box takes what its column holds: a date's "gg/mm/aaaa", a text's characters.
     if (const TColonna* c = TZelmModelData::Colonna(field); c && c->lunghezza > 0)
         e->setMaxLength(c->lunghezza);
-    fBindings.push_back({e, field, false});
+    fCampi.Add(e, field, date);
     return e;
 }
 
@@ -101,34 +102,7 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     setObjectName(QStringLiteral("FrameScheda"));
     ClientDataSet = new TMemDataSet(this);
 
-    // --- tool bar
-    auto* tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("PanelTools"));
-    tools->setFixedHeight(28);
-    ActionModifica = ToolButton(tools, "ActionModifica", "&Modifica", "Modifica scheda", 7);
-    ActionSalva = ToolButton(tools, "ActionSalva", "&Salva", "Salva modifiche", 14);
-    ActionAnnulla = ToolButton(tools, "ActionAnnulla", "&Annulla", "Annulla modifiche", 13);
-    ActionRilasciaC =
-        ToolButton(tools, "ActionRilasciaC", "Rilascia &C.", "Rilascia scheda campione", 15);
-    ActionRilasciaP =
-        ToolButton(tools, "ActionRilasciaP", "Rilascia &P.", "Rilascia scheda produzione", 15);
-    ActionExportXls = ToolButton(tools, "ActionExportXls", "&Export", "Esporta file Excel", 4);
-    ActionStorico = ToolButton(tools, "ActionStorico", "S&torico",
-                               "Chi ha cambiato la scheda, che cosa e quando", 9);
-    ActionConfronta = ToolButton(tools, "ActionConfronta", "Con&fronta",
-                                 "Questa scheda accanto a un'altra, le differenze segnate", 9);
-    ActionComEra = ToolButton(tools, "ActionComEra", "Com'era &il…",
-                              "Questa scheda ora e com'era in una data e ora scelte", 9);
-    ActionComEra->setFixedWidth(104);
-    ActionChiudi = ToolButton(tools, "ActionChiudi", "C&hiudi", "Chiudi scheda", 1);
-    auto* toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setContentsMargins(1, 1, 1, 1);
-    toolsLayout->setSpacing(0);
-    for (QPushButton* b :
-         {ActionModifica, ActionSalva, ActionAnnulla, ActionRilasciaC, ActionRilasciaP,
-          ActionExportXls, ActionStorico, ActionConfronta, ActionComEra, ActionChiudi})
-        toolsLayout->addWidget(b);
-    toolsLayout->addStretch();
+    QWidget* tools = CostruisciComandi();
 
     // --- top line: identifiers and file reference
     auto* top = new QWidget(this);
@@ -184,8 +158,7 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     QLineEdit* forma = AddEdit("DBEditForma", QStringLiteral("FORMA"));
     QLineEdit* tacco = AddEdit("DBEditTacco", QStringLiteral("TACCO"));
     QLineEdit* plato = AddEdit("DBEditPlato", QStringLiteral("PLATO"));
-    QLineEdit* data = AddEdit("DBEditData", QStringLiteral("DATA"));
-    fBindings.back().date = true;
+    QLineEdit* data = AddEdit("DBEditData", QStringLiteral("DATA"), true);
     auto* pickData = PickButton(top, "ActionData", QStringLiteral("Seleziona data"), 18);
     DatePicks.push_back({QStringLiteral("DATA"), pickData, QStringLiteral("Selezione data")});
     QLineEdit* stagione = AddEdit("DBEditStagione", QStringLiteral("STAGIONE"));
@@ -266,48 +239,14 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
                          QStringLiteral("color: blue; font-weight: bold;"), QColor(0xFF, 0xA5, 0)),
                      0, 2);
     int row = 1;
-    // One silver band per milestone: its planned date and its confirmation, half the band's
-    // width each; a confirmation only stands alone, in bold.
-    for (const TDescrizioneTappa& t : Tappe()) {
-        auto* band = new QWidget(top);
-        band->setAutoFillBackground(true);
-        QPalette p = band->palette();
-        p.setColor(QPalette::Window, kSilver);
-        band->setPalette(p);
-        auto* bandLayout = new QHBoxLayout(band);
-        bandLayout->setContentsMargins(2, 0, 2, 0);
-        right->addWidget(band, row++, 0, 1, 3);
-        const QString nome = QString::fromUtf8(t.nome).toLower();
-        const auto data = [&](const char* field, const QString& member, const QString& caption,
-                              const QString& title, const QString& style) {
-            QLineEdit* e =
-                AddEdit(QByteArray("DBEdit" + member.toLatin1()).constData(), QLatin1String(field));
-            fBindings.back().date = true;
-            e->setFixedWidth(80);
-            QToolButton* pick =
-                PickButton(top, QByteArray("Action" + member.toLatin1()).constData(), title, 18);
-            DatePicks.push_back({QLatin1String(field), pick, title});
-            bandLayout->addWidget(Box(band, caption, {e, pick}, style), 1);
-        };
-        const QString membro = QLatin1String(t.membro);
-        if (t.SoloConferma()) {
-            data(t.conferma, "DataConferma" + membro, QString::fromUtf8(t.didascalia),
-                 QStringLiteral("Selezione data ") + nome, kBold);
-            bandLayout->addStretch(1);
-        } else {
-            data(t.prevista, "Data" + membro, QString::fromUtf8(t.didascalia),
-                 QStringLiteral("Selezione data ") + nome, QString());
-            data(t.conferma, "DataConferma" + membro, QStringLiteral("Conferma"),
-                 QStringLiteral("Selezione data conferma ") + nome, QString());
-        }
-    }
+    CostruisciTappe(top, right, row);
     auto memo = [&](const char* name, const char* field) {
         auto* m = new QPlainTextEdit(top);
         m->setObjectName(QLatin1String(name));
         m->setFixedHeight(2 * m->fontMetrics().lineSpacing() + 10);
         m->setTabChangesFocus(true);
         m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        fBindings.push_back({m, QLatin1String(field), false});
+        fCampi.Add(m, QLatin1String(field));
         return m;
     };
     QPlainTextEdit* varie = memo("DBMemoNoteVarie", "NOTEVARIE");
@@ -352,9 +291,83 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     layout->addWidget(top, 3);
     layout->addWidget(client, 2);
 
+    OrdinaTabulazione();
+    CollegaComandi();
+    SetReadOnly(true);
+}
+
+QWidget* TFrameZelmModelScheda::CostruisciComandi() {
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("PanelTools"));
+    tools->setFixedHeight(28);
+    ActionModifica = ToolButton(tools, "ActionModifica", "&Modifica", "Modifica scheda", 7);
+    ActionSalva = ToolButton(tools, "ActionSalva", "&Salva", "Salva modifiche", 14);
+    ActionAnnulla = ToolButton(tools, "ActionAnnulla", "&Annulla", "Annulla modifiche", 13);
+    ActionRilasciaC =
+        ToolButton(tools, "ActionRilasciaC", "Rilascia &C.", "Rilascia scheda campione", 15);
+    ActionRilasciaP =
+        ToolButton(tools, "ActionRilasciaP", "Rilascia &P.", "Rilascia scheda produzione", 15);
+    ActionExportXls = ToolButton(tools, "ActionExportXls", "&Export", "Esporta file Excel", 4);
+    ActionStorico = ToolButton(tools, "ActionStorico", "S&torico",
+                               "Chi ha cambiato la scheda, che cosa e quando", 9);
+    ActionConfronta = ToolButton(tools, "ActionConfronta", "Con&fronta",
+                                 "Questa scheda accanto a un'altra, le differenze segnate", 9);
+    ActionComEra = ToolButton(tools, "ActionComEra", "Com'era &il…",
+                              "Questa scheda ora e com'era in una data e ora scelte", 9);
+    ActionComEra->setFixedWidth(104);
+    ActionChiudi = ToolButton(tools, "ActionChiudi", "C&hiudi", "Chiudi scheda", 1);
+    auto* toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(1, 1, 1, 1);
+    toolsLayout->setSpacing(0);
+    for (QPushButton* b :
+         {ActionModifica, ActionSalva, ActionAnnulla, ActionRilasciaC, ActionRilasciaP,
+          ActionExportXls, ActionStorico, ActionConfronta, ActionComEra, ActionChiudi})
+        toolsLayout->addWidget(b);
+    toolsLayout->addStretch();
+    return tools;
+}
+
+void TFrameZelmModelScheda::CostruisciTappe(QWidget* top, QGridLayout* right, int& row) {
+    // One silver band per milestone: its planned date and its confirmation, half the band's
+    // width each; a confirmation only stands alone, in bold.
+    for (const TDescrizioneTappa& t : Tappe()) {
+        auto* band = new QWidget(top);
+        band->setAutoFillBackground(true);
+        QPalette p = band->palette();
+        p.setColor(QPalette::Window, kSilver);
+        band->setPalette(p);
+        auto* bandLayout = new QHBoxLayout(band);
+        bandLayout->setContentsMargins(2, 0, 2, 0);
+        right->addWidget(band, row++, 0, 1, 3);
+        const QString nome = QString::fromUtf8(t.nome).toLower();
+        const auto data = [&](const char* field, const QString& member, const QString& caption,
+                              const QString& title, const QString& style) {
+            QLineEdit* e = AddEdit(QByteArray("DBEdit" + member.toLatin1()).constData(),
+                                   QLatin1String(field), true);
+            e->setFixedWidth(80);
+            QToolButton* pick =
+                PickButton(top, QByteArray("Action" + member.toLatin1()).constData(), title, 18);
+            DatePicks.push_back({QLatin1String(field), pick, title});
+            bandLayout->addWidget(Box(band, caption, {e, pick}, style), 1);
+        };
+        const QString membro = QLatin1String(t.membro);
+        if (t.SoloConferma()) {
+            data(t.conferma, "DataConferma" + membro, QString::fromUtf8(t.didascalia),
+                 QStringLiteral("Selezione data ") + nome, kBold);
+            bandLayout->addStretch(1);
+        } else {
+            data(t.prevista, "Data" + membro, QString::fromUtf8(t.didascalia),
+                 QStringLiteral("Selezione data ") + nome, QString());
+            data(t.conferma, "DataConferma" + membro, QStringLiteral("Conferma"),
+                 QStringLiteral("Selezione data conferma ") + nome, QString());
+        }
+    }
+}
+
+void TFrameZelmModelScheda::OrdinaTabulazione() {
     // Tab order: the left block, the status, the right block, the dates, the memos, the details.
     std::vector<QWidget*> order;
-    for (const TBinding& b : fBindings) {
+    for (const TFieldBinder::TBinding& b : fCampi.Bindings()) {
         order.push_back(b.control);
         if (b.field == QLatin1String("INDUSTRIALIZZATORE"))
             order.push_back(DBEditStatusScheda);
@@ -371,7 +384,9 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     fTabOrder = order;
+}
 
+void TFrameZelmModelScheda::CollegaComandi() {
     const std::pair<QPushButton*, TZelmModelCommand> commands[] = {
         {ActionModifica, cmdModifica},   {ActionSalva, cmdSalva},
         {ActionAnnulla, cmdAnnulla},     {ActionRilasciaC, cmdRilasciaC},
@@ -408,10 +423,9 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     for (const TDatePick& pick : DatePicks)
         picks.emplace_back(pick.field, pick.button);
     for (const auto& [field, button] : picks)
-        for (const TBinding& b : fBindings)
+        for (const TFieldBinder::TBinding& b : fCampi.Bindings())
             if (b.field == field)
                 PickDaTastiera(b.control, button);
-    SetReadOnly(true);
 }
 
 void TFrameZelmModelScheda::FocusPrimoCampo() {
@@ -453,7 +467,7 @@ void TFrameZelmModelScheda::VaiA(const QString& sezione, const QString& oggetto,
     const qsizetype n = sezioni.indexOf(sezione);
     if (n == 0 || n == sezioni.size() - 1) {
         // The sheet's own fields and its file reference.
-        for (const TBinding& b : fBindings)
+        for (const TFieldBinder::TBinding& b : fCampi.Bindings())
             if (b.field == colonna && b.control->isVisibleTo(this)) {
                 b.control->setFocus(Qt::OtherFocusReason);
                 return;
@@ -519,7 +533,7 @@ void TFrameZelmModelScheda::SetReadOnly(bool readOnly) {
         pick.button->setEnabled(!readOnly);
     ActionExportXls->setEnabled(readOnly);
     ActionChiudi->setEnabled(readOnly);
-    for (const TBinding& b : fBindings)
+    for (const TFieldBinder::TBinding& b : fCampi.Bindings())
         SetControlReadOnly(b.control, readOnly);
     SetControlReadOnly(DBEditStatusScheda);
     for (TFrameZelmModelCustom* panel : std::initializer_list<TFrameZelmModelCustom*>{
@@ -562,18 +576,9 @@ std::unique_ptr<TZelmModelContext> TFrameZelmModelScheda::GetContext() {
 }
 
 void TFrameZelmModelScheda::LoadControls() {
-    for (const TBinding& b : fBindings) {
-        const QVariant v = ClientDataSet->IsEmpty() ? QVariant() : ClientDataSet->Value(b.field);
-        QString text;
-        if (b.date)
-            text = TestoDataBreve(fFieldsCache->Date(b.field.toLatin1().constData()));
-        else if (!v.isNull())
-            text = v.toString();
-        if (auto* e = qobject_cast<QLineEdit*>(b.control))
-            e->setText(text);
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(b.control))
-            m->setPlainText(text);
-    }
+    fCampi.Load([this](const QString& field) {
+        return ClientDataSet->IsEmpty() ? QVariant() : ClientDataSet->Value(field);
+    });
     auto number = [&](const char* field) {
         const QVariant v = fFieldsCache->FieldValue(QLatin1String(field));
         return v.isNull() ? QString() : v.toString();
@@ -590,33 +595,8 @@ void TFrameZelmModelScheda::PostEdits() {
     if (!ClientDataSet->Active() || ClientDataSet->IsEmpty())
         return;
     // Every control is read first: a date that is not one leaves the row as it was.
-    std::vector<std::pair<QString, QVariant>> values;
-    for (const TBinding& b : fBindings) {
-        QString text;
-        if (auto* e = qobject_cast<QLineEdit*>(b.control)) {
-            text = e->text();
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.control)) {
-            // Notes keep the host's CR LF line ends; an untouched note is left as stored.
-            text = m->toPlainText();
-            const QString stored = ClientDataSet->Value(b.field).toString();
-            if (QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == text)
-                text = stored;
-            else
-                text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        }
-        if (b.date) {
-            QDate d;
-            try {
-                d = DataBreveValida(text);
-            } catch (const EZavoError&) {
-                b.control->setFocus();
-                throw;
-            }
-            values.emplace_back(b.field, d.isValid() ? QVariant(d) : QVariant());
-        } else {
-            values.emplace_back(b.field, text.isEmpty() ? QVariant() : QVariant(text));
-        }
-    }
+    const std::vector<std::pair<QString, QVariant>> values =
+        fCampi.Read([this](const QString& field) { return ClientDataSet->Value(field); });
     bool changed = false;
     for (const auto& [field, v] : values) {
         const QVariant old = ClientDataSet->Value(field);

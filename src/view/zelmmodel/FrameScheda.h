@@ -5,12 +5,14 @@
 
 #include "FrameCustom.h"
 
+#include "framework/ui/FieldBinder.h"
 #include "model/ZelmModelContext.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -87,18 +89,19 @@ protected:
 
 private:
     std::vector<QWidget*> fTabOrder; ///< the fields, then each panel's commands and list
-    struct TBinding {
-        QWidget* control;
-        QString field;
-        bool date;
-    };
-    QLineEdit* AddEdit(const char* name, const QString& field);
+    QLineEdit* AddEdit(const char* name, const QString& field, bool date = false);
+    // The constructor's parts.
+    QWidget* CostruisciComandi();
+    /// One band per milestone in `right` from `row` on (advanced past them).
+    void CostruisciTappe(QWidget* top, QGridLayout* right, int& row);
+    void OrdinaTabulazione();
+    void CollegaComandi();
     void LoadControls();
     void RefreshStatus();
     void RefreshFile();
     void RefreshQrCode();
 
-    std::vector<TBinding> fBindings;
+    TFieldBinder fCampi; ///< the edits and the fields of the card's row they show
     TFieldControlZelmModel* fFieldsCache = nullptr;
     /// What the shown context's save is for the history ("Nuova", "Variante", "Duplica"):
     /// carried from SetContext to GetContext, since the fields do not hold it.
