@@ -69,6 +69,7 @@ QString OrdinamentoStorico() {
 
 QStringList SqlStoricoScheda(int id, int idModel, int idVariante, const QString& campo,
                              const QString& utente) {
+    const QString titolo = TitoloCampoStorico();
     QStringList sql{
         QStringLiteral("SELECT ZELMMODELSTORICO.DATAORA, "
                        "ZELMMODELSTORICO.UTENTE, "
@@ -77,21 +78,21 @@ QStringList SqlStoricoScheda(int id, int idModel, int idVariante, const QString&
                        "ZELMMODELSTORICO.INDIRIZZO, '') AS POSTAZIONE, "
                        "ZELMMODELSTORICO.PROGRAMMA, "
                        "ZELMMODELSTORICO.OPERAZIONE, ZELMMODELSTORICO.OGGETTO, "
-                       "ZELMMODELSTORICO.IDOGGETTO, %4 AS VOCE, ZELMMODELSTORICO.CAMPO, "
+                       "ZELMMODELSTORICO.IDOGGETTO, %1 AS VOCE, ZELMMODELSTORICO.CAMPO, "
                        "CAST(ZELMMODELSTORICO.VALOREPRIMA AS VARCHAR(4000)) AS VALOREPRIMA, "
                        "CAST(ZELMMODELSTORICO.VALOREDOPO AS VARCHAR(4000)) AS VALOREDOPO, "
-                       "ZELMMODELSTORICO.IDSTORICO AS ID FROM ZELMMODELSTORICO"),
+                       "ZELMMODELSTORICO.IDSTORICO AS ID FROM ZELMMODELSTORICO")
+            .arg(titolo),
         QStringLiteral("WHERE (ZELMMODELSTORICO.ID = %1 OR (ZELMMODELSTORICO.IDMODEL = %2 AND "
                        "(ZELMMODELSTORICO.IDVARIANTE = %3 OR ZELMMODELSTORICO.IDVARIANTE IS "
                        "NULL)))")
             .arg(id)
             .arg(idModel)
             .arg(idVariante)};
-    sql[0] = sql[0].arg(TitoloCampoStorico());
     // The field filter finds a row by its column's name or by the title shown for it.
     if (const QString c = campo.trimmed(); !c.isEmpty())
         sql << QStringLiteral("AND (ZELMMODELSTORICO.CAMPO CONTAINING '%1' OR %2 CONTAINING '%1')")
-                   .arg(LiteraleSql(c), TitoloCampoStorico());
+                   .arg(LiteraleSql(c), titolo);
     if (const QString u = utente.trimmed(); !u.isEmpty())
         sql << QStringLiteral("AND ZELMMODELSTORICO.UTENTE CONTAINING '%1'").arg(LiteraleSql(u));
     return sql;

@@ -26,11 +26,6 @@ QString NomeTappa(TTappa tappa) {
     return QString::fromUtf8(Tappa(tappa).nome);
 }
 
-TColonneTappa ColonneTappa(TTappa tappa) {
-    const TDescrizioneTappa& t = Tappa(tappa);
-    return {t.prevista ? t.prevista : "", t.conferma};
-}
-
 QDate TSegnoTappa::Inizio() const {
     if (!prevista.isValid())
         return conferma;

@@ -42,13 +42,6 @@ inline const TDescrizioneTappa& Tappa(TTappa t) {
 
 /// The Italian name of a milestone ("Prototipo", …, "Conferma produzione").
 QString NomeTappa(TTappa tappa);
-/// The two columns of a milestone in ZELMMODEL: the planned date's (empty for a confirmation
-/// only) and the confirmation's.
-struct TColonneTappa {
-    const char* prevista;
-    const char* conferma;
-};
-TColonneTappa ColonneTappa(TTappa tappa);
 
 /// The milestone dates of one sheet (null: not given).
 struct TDateTappe {

@@ -30,6 +30,8 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <numeric>
+
 namespace {
 const QColor kSecondOrd = TZavoGrid::FromStored(0x00B4B4F3);
 const QColor kLaterOrd = TZavoGrid::FromStored(0x0077A4FF);
@@ -321,9 +323,11 @@ void TZavoGrid::ApplicaAspetto(const std::vector<TZavoLayoutRow>& rows) {
         for (const TZavoLayoutRow& r : rows)
             if (const int field = fQuery->FieldIndex(r.field); field >= 0)
                 known[static_cast<size_t>(field)] = true;
+        std::vector<int> nuovi;
         for (int f = 0; f < columns; ++f)
             if (!known[static_cast<size_t>(f)])
-                ApplicaProgetto(f);
+                nuovi.push_back(f);
+        ApplicaProgetto(nuovi);
     }
     if (fMode == 1 && fOrd.column >= 0 && fOrd.column < columns)
         fQuery->SetTitleColor(FieldOfColumn(fOrd.column), fColoreCampoOrd);
@@ -413,29 +417,33 @@ void TZavoGrid::GridAfterOpen() {
 void TZavoGrid::ApplicaProgetto() {
     if (!fQuery)
         return;
-    for (int f = 0; f < fQuery->FieldCount(); ++f)
-        ApplicaProgetto(f);
+    std::vector<int> fields(static_cast<size_t>(fQuery->FieldCount()));
+    std::iota(fields.begin(), fields.end(), 0);
+    ApplicaProgetto(fields);
 }
 
-void TZavoGrid::ApplicaProgetto(int f) {
-    const auto it = ProgettoColonne.find(fQuery->FieldName(f).toUpper());
-    const QString title = it != ProgettoColonne.end() && !it->second.titolo.isEmpty()
-                              ? it->second.titolo
-                              : fQuery->FieldName(f);
-    fQuery->SetTitle(f, title);
-    int width = it != ProgettoColonne.end() ? it->second.larghezza : 0;
-    if (width <= 0) {
-        // The title and the first screen's values, nothing cut, within reason.
-        const QFontMetrics titles(horizontalHeader()->font());
-        const QFontMetrics cells(font());
-        const int sample = std::min(fQuery->rowCount(), 40); // the first screen
-        width = titles.horizontalAdvance(title) + 28;
-        for (int r = 0; r < sample; ++r)
-            width = std::max(
-                width, cells.horizontalAdvance(fQuery->data(fQuery->index(r, f)).toString()) + 16);
-        width = std::min(width, 420);
+void TZavoGrid::ApplicaProgetto(const std::vector<int>& fields) {
+    const QFontMetrics titles(horizontalHeader()->font());
+    const QFontMetrics cells(font());
+    const int sample = std::min(fQuery->rowCount(), 40); // the first screen
+    for (const int f : fields) {
+        const auto it = ProgettoColonne.find(fQuery->FieldName(f).toUpper());
+        const QString title = it != ProgettoColonne.end() && !it->second.titolo.isEmpty()
+                                  ? it->second.titolo
+                                  : fQuery->FieldName(f);
+        fQuery->SetTitle(f, title);
+        int width = it != ProgettoColonne.end() ? it->second.larghezza : 0;
+        if (width <= 0) {
+            // The title and the first screen's values, nothing cut, within reason.
+            width = titles.horizontalAdvance(title) + 28;
+            for (int r = 0; r < sample; ++r)
+                width = std::max(
+                    width,
+                    cells.horizontalAdvance(fQuery->data(fQuery->index(r, f)).toString()) + 16);
+            width = std::min(width, 420);
+        }
+        SetColumnWidth(f, width);
     }
-    SetColumnWidth(f, width);
 }
 
 bool TZavoGrid::Searchable(int field) const {

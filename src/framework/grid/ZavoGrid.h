@@ -169,8 +169,8 @@ public:
     std::map<QString, TProgettoColonna> ProgettoColonne;
     /// Titles and widths of the owner's design on every column.
     void ApplicaProgetto();
-    /// The same on one field.
-    void ApplicaProgetto(int field);
+    /// The same on the fields given.
+    void ApplicaProgetto(const std::vector<int>& fields);
     void SetColumnVisible(int field, bool visible);
 
     /// A colour as the layout tables keep it (red in the low byte) and back; 0 = none.

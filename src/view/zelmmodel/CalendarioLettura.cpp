@@ -6,11 +6,10 @@ TLetturaCalendario::TLetturaCalendario(const TZavoGrid& grid) {
     QStringList campi{QStringLiteral("ID"),         QStringLiteral("IDMODEL"),
                       QStringLiteral("IDVARIANTE"), QStringLiteral("SIGLACLIENTE"),
                       QStringLiteral("CODICE"),     QStringLiteral("MODELLO")};
-    for (int t = 0; t < kTappe; ++t) {
-        const TColonneTappa c = ColonneTappa(static_cast<TTappa>(t));
-        if (*c.prevista)
-            campi << QLatin1String(c.prevista);
-        campi << QLatin1String(c.conferma);
+    for (const TDescrizioneTappa& t : Tappe()) {
+        if (!t.SoloConferma())
+            campi << QLatin1String(t.prevista);
+        campi << QLatin1String(t.conferma);
     }
     fLettura = grid.ApriLettura(campi);
 }
@@ -31,7 +30,7 @@ bool TLetturaCalendario::Leggi(int quante, std::vector<TRigaCalendario>& righe) 
         r.modello = v[5].toString();
         int i = kPrimaData;
         for (size_t t = 0; t < kTappe; ++t) {
-            if (*ColonneTappa(static_cast<TTappa>(t)).prevista)
+            if (!Tappe()[t].SoloConferma())
                 r.date.prevista[t] = v[i++].toDate();
             r.date.conferma[t] = v[i++].toDate();
         }
