@@ -2,7 +2,9 @@
 // annotations (Load, one field of the sheet and one detail row changed, Save, commit) through
 // the model sheet service, against the same reads and the writes of those two rows issued
 // directly on the database layer; service-all: every row of the sheet changed, both sides write
-// them all. Each side's writes fire the history's triggers; each run is checked in the archive.
+// them all. Each side names the operation, its user and its program on the transaction, as the
+// history's rows must show them, and its writes fire the history's triggers; each run is checked
+// in the archive: the rows written and their history rows.
 #include "BenchSupport.h"
 
 #include "HostDb.h"
@@ -14,6 +16,8 @@
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 #include "framework/session/Session.h"
+#include "framework/session/ZavoUser.h"
+#include "model/Storico.h"
 
 #include <QCoreApplication>
 
@@ -110,11 +114,30 @@ int Scritte(TIBDatabase& db, int n) {
     return count;
 }
 
+/// How many history rows record run `n`'s value as a clerk's change of a sheet: the operation,
+/// the user and the program named as the card names them. One per row written.
+int Storiche(TIBDatabase& db, int n, const QString& utente) {
+    using namespace zelm::storico;
+    auto tr = CreaTransazione(db, TTipoTransazione::ReadCommitted);
+    TIBSQL sql(&db, tr.get());
+    sql.SetSQL(QStringList{"SELECT COUNT(*) FROM ZELMMODELSTORICO WHERE IDMODEL=1",
+                           "AND CAST(VALOREDOPO AS VARCHAR(64))=:V AND OPERAZIONE=:OPERAZIONE",
+                           "AND UTENTE=:UTENTE AND PROGRAMMA=:PROGRAMMA"});
+    sql.ParamByName("V").SetString(Valore(n));
+    sql.ParamByName("OPERAZIONE").SetString(kModifica);
+    sql.ParamByName("UTENTE").SetString(utente);
+    sql.ParamByName("PROGRAMMA").SetString(kProgrammaScheda);
+    sql.ExecQuery();
+    const int count = sql.Fields(0).AsInteger();
+    sql.Close();
+    return count;
+}
+
 /// The same statements, one per row, written directly on the database layer.
 class TAnchor {
 public:
-    explicit TAnchor(TIBDatabase& db)
-        : fDb(db), fTr(CreaTransazione(db, TTipoTransazione::Snapshot, false)) {
+    TAnchor(TIBDatabase& db, const QString& utente)
+        : fDb(db), fUtente(utente), fTr(CreaTransazione(db, TTipoTransazione::Snapshot, false)) {
         auto make = [&](const QStringList& lines) {
             auto s = std::make_unique<TIBSQL>(&fDb, fTr.get());
             s->SetSQL(lines);
@@ -133,6 +156,12 @@ public:
         fSetOpz = make({"SELECT * FROM ZELMSETOPZIONILAVORAZ WHERE NSET=:NSET ORDER BY NRIGA"});
         fSetPref =
             make({"SELECT * FROM ZELMSETPREFERENZECOMPONENTI WHERE NSET=:NSET ORDER BY NRIGA"});
+        fSegna = make(
+            {"SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '" + zelm::storico::kVarOperazione +
+                 "', :OPERAZIONE),",
+             "RDB$SET_CONTEXT('USER_TRANSACTION', '" + zelm::storico::kVarUtente + "', :UTENTE),",
+             "RDB$SET_CONTEXT('USER_TRANSACTION', '" + zelm::storico::kVarProgramma +
+                 "', :PROGRAMMA) FROM RDB$DATABASE"});
         fUpSheet = make(UpsertLines("ZELMMODEL", TZelmModelData::NomiColonne()));
         QStringList dettCols{"ID", "IDMODEL", "TIPODETT"};
         for (int n = 1; n <= 17; ++n)
@@ -185,6 +214,13 @@ public:
         fSetPref->ParamByName("NSET").SetInteger(1);
         read(*fSetPref, setPref);
 
+        // The history's rows name the operation, the clerk and the program.
+        fSegna->ParamByName("OPERAZIONE").SetString(zelm::storico::kModifica);
+        fSegna->ParamByName("UTENTE").SetString(fUtente);
+        fSegna->ParamByName("PROGRAMMA").SetString(zelm::storico::kProgrammaScheda);
+        fSegna->ExecQuery();
+        fSegna->Close();
+
         // Rows in the upserts' column order (the tables' own); `column` takes the new value.
         const QVariant value(Valore(n));
         auto write = [&value](TIBSQL& s, std::vector<Row>& rows, int column, size_t count) {
@@ -209,7 +245,9 @@ public:
 
 private:
     TIBDatabase& fDb;
+    const QString fUtente;
     std::unique_ptr<TIBTransaction> fTr;
+    std::unique_ptr<TIBSQL> fSegna;
     std::unique_ptr<TIBSQL> fSheet, fCliente, fDett, fOpz, fPref, fSto, fTaglie, fSetOpz, fSetPref;
     std::unique_ptr<TIBSQL> fUpSheet, fUpDett, fUpOpz, fUpPref, fUpSto;
 };
@@ -226,7 +264,8 @@ int main(int argc, char** argv) {
     Populate(service);
     TIBDatabase db;
     ConnettiIBDatabase(db, host.archiveDb);
-    TAnchor anchor(db);
+    const QString utente = session.ZavoUser()->NomeUtente();
+    TAnchor anchor(db, utente);
     // Warm: statements prepared once, as in a window that stays open.
     Ours(service, TModifica::Clerk, 0);
     anchor.Run(TModifica::Clerk, 0);
@@ -238,12 +277,17 @@ int main(int argc, char** argv) {
                 const double t = Ours(service, modifica, ++n);
                 BenchVerifica(name, Scritte(db, n) == expected,
                               QStringLiteral("il servizio non ha scritto le righe cambiate"));
+                BenchVerifica(name, Storiche(db, n, utente) == expected,
+                              QStringLiteral("lo storico del servizio non ha le righe cambiate"));
                 return t;
             },
             [&](int) {
                 const double t = anchor.Run(modifica, ++n);
                 BenchVerifica(name, Scritte(db, n) == expected,
                               QStringLiteral("il riferimento non ha scritto le righe cambiate"));
+                BenchVerifica(
+                    name, Storiche(db, n, utente) == expected,
+                    QStringLiteral("lo storico del riferimento non ha le righe cambiate"));
                 return t;
             });
     };

@@ -25,7 +25,9 @@ void TZelmModelDataAccess::Save(TZelmModelData& data) {
         data.SetStatusScheda(sInPreparazione);
     if (data.QrCode().isEmpty())
         data.UpdateQrCode();
-    TIBSQL& sql = Sql(fUpsert, UpsertLines("ZELMMODEL", TZelmModelData::NomiColonne()));
+    // Built once: a save is a clerk's every keystroke away, the text a hundred columns long.
+    static const QStringList kUpsert = UpsertLines("ZELMMODEL", TZelmModelData::NomiColonne());
+    TIBSQL& sql = Sql(fUpsert, kUpsert);
     TStatementRow row(sql);
     data.AssignTo(row);
     sql.ExecQuery();

@@ -60,9 +60,14 @@ void Synchronise(L* list, TLetti<L> letti, LoadFn&& loadStored, DeleteOneFn&& de
         read = loadStored();
     const L* stored = letti ? *letti : read.get();
     if (stored && list) {
-        for (const auto& row : *stored)
-            if (list->IndexOf(row->Id()) < 0)
+        int at = -1;
+        for (const auto& row : *stored) {
+            const int found = list->IndexOf(row->Id(), at + 1);
+            if (found < 0)
                 deleteOne(row->Id());
+            else
+                at = found;
+        }
         save(*list, stored);
     } else if (stored) {
         deleteAll();

@@ -35,12 +35,13 @@ protected:
             missing += item->Id() == 0 ? 1 : 0;
         const QList<int> nuovi = NextValues(missing);
         auto next = nuovi.cbegin();
+        int at = -1;
         for (auto& item : list) {
             if (item->Id() == 0) {
                 item->SetId(*next++);
             } else if (stored) {
-                const int at = stored->IndexOf(item->Id());
-                if (at >= 0 && SameValues(*item, *stored->Items(at)))
+                at = stored->IndexOf(item->Id(), at + 1);
+                if (at >= 0 && item->StessiValori(*stored->Items(at)))
                     continue;
             }
             SaveRow(*item);

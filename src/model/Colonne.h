@@ -98,6 +98,21 @@ void ScriviCampi(const R& record, TRow& row, const std::vector<TCampo<R, N>>& ca
     }
 }
 
+/// Whether two records hold the same values in every declared column: what a save compares
+/// with the row it read, member by member. Equal members write equal values.
+template <class R, size_t N>
+bool StessiCampi(const R& a, const R& b, const std::vector<TCampo<R, N>>& campi) {
+    for (const TCampo<R, N>& c : campi) {
+        if (c.intero  ? a.*c.intero != b.*c.intero
+            : c.testo ? a.*c.testo != b.*c.testo
+            : c.data  ? a.*c.data != b.*c.data
+                      : (a.*c.serie)[static_cast<size_t>(c.indice)] !=
+                           (b.*c.serie)[static_cast<size_t>(c.indice)])
+            return false;
+    }
+    return true;
+}
+
 /// The declaration a field table makes.
 template <class R, size_t N>
 TTabella TabellaDi(const char* nome, const std::vector<TCampo<R, N>>& campi) {

@@ -197,6 +197,14 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+    /// The same, looking at `guess` first: a save walks a list and the rows it read in the
+    /// same order, so the match is nearly always where the last one was, plus one. Identifiers
+    /// are unique within a list, so the first match is the only one.
+    int IndexOf(int id, int guess) const {
+        if (guess >= 0 && guess < Count() && fItems[static_cast<size_t>(guess)]->Id() == id)
+            return guess;
+        return IndexOf(id);
+    }
 
 protected:
     std::vector<std::unique_ptr<T>> fItems;

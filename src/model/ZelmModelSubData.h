@@ -26,6 +26,10 @@ private:
 public:
     /// The table's declared columns: the read, the write, the upsert and the card's table.
     static const TTabella& Tabella();
+    /// Whether `altro` holds the same values in every column (a save skips such a row).
+    bool StessiValori(const TZelmModelDettData& altro) const {
+        return StessiCampi(*this, altro, Campi());
+    }
 
 private:
     static const std::vector<TCampo<TZelmModelDettData, kSizes>>& Campi();
@@ -46,6 +50,10 @@ class TZelmModelOpzData : public TRecord<TZelmModelOpzData> {
 public:
     /// The table's declared columns: the read, the write, the upsert and the card's table.
     static const TTabella& Tabella();
+    /// Whether `altro` holds the same values in every column (a save skips such a row).
+    bool StessiValori(const TZelmModelOpzData& altro) const {
+        return StessiCampi(*this, altro, Campi());
+    }
 
 private:
     static const std::vector<TCampo<TZelmModelOpzData>>& Campi();
@@ -65,6 +73,10 @@ class TZelmModelPrefCompData : public TRecord<TZelmModelPrefCompData> {
 public:
     /// The table's declared columns: the read, the write, the upsert and the card's table.
     static const TTabella& Tabella();
+    /// Whether `altro` holds the same values in every column (a save skips such a row).
+    bool StessiValori(const TZelmModelPrefCompData& altro) const {
+        return StessiCampi(*this, altro, Campi());
+    }
 
 private:
     static const std::vector<TCampo<TZelmModelPrefCompData>>& Campi();
@@ -84,6 +96,10 @@ class TZelmModelStoData : public TRecord<TZelmModelStoData> {
 public:
     /// The table's declared columns: the read, the write, the upsert and the card's table.
     static const TTabella& Tabella();
+    /// Whether `altro` holds the same values in every column (a save skips such a row).
+    bool StessiValori(const TZelmModelStoData& altro) const {
+        return StessiCampi(*this, altro, Campi());
+    }
 
 private:
     static const std::vector<TCampo<TZelmModelStoData>>& Campi();

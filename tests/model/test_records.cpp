@@ -7,6 +7,8 @@
 
 #include "support/TestSupport.h"
 
+#include <cstring>
+
 // --- status rules: every cell of the table ---------------------------------------------------
 struct StatusCase {
     TStatusScheda from, to;
@@ -194,6 +196,45 @@ TEST(ZelmModelSubData, EachDeclarationShapesItsRowAndTheRecordRoundTrips) {
             EXPECT_FALSE(t->Colonna(QLatin1String(chiave))->modificabile) << t->nome << chiave;
     EXPECT_EQ(Tabella("ZELMMODELPREFCOMP"), &TZelmModelPrefCompData::Tabella());
     EXPECT_EQ(Tabella("CLIENTI"), nullptr);
+}
+
+// A save skips a row whose record compares equal to the row it read: a column the comparison
+// missed would be a change never written.
+template <class R> void OgniColonnaCambiaIlConfronto() {
+    const TTabella& tabella = R::Tabella();
+    TMemDataSet table;
+    tabella.DefinisciTabella(table);
+    // The record read from a row holding `valore` in every column, `diversa` given another.
+    const auto letto = [&](const char* diversa) {
+        table.EmptyDataSet();
+        table.Append();
+        for (const TColonna& c : tabella.colonne) {
+            const bool altro = diversa && std::strcmp(c.nome, diversa) == 0;
+            table.SetValue(QLatin1StringView(c.nome),
+                           c.tipo == TColonna::Intero ? QVariant(altro ? 6 : 5)
+                           : c.tipo == TColonna::Data
+                               ? QVariant(QDate(2026, 1, altro ? 2 : 1))
+                               : QVariant(QString::fromLatin1(altro ? "b" : "a")));
+        }
+        table.Post();
+        R record;
+        record.Assign(TDataSetRow(table));
+        return record;
+    };
+    const R base = letto(nullptr);
+    EXPECT_TRUE(base.StessiValori(letto(nullptr))) << tabella.nome;
+    for (const TColonna& c : tabella.colonne) {
+        const R cambiato = letto(c.nome);
+        EXPECT_FALSE(base.StessiValori(cambiato)) << tabella.nome << "." << c.nome;
+        EXPECT_FALSE(SameValues(base, cambiato)) << tabella.nome << "." << c.nome;
+    }
+}
+
+TEST(ZelmModelSubData, TheSavesComparisonSeesEveryDeclaredColumn) {
+    OgniColonnaCambiaIlConfronto<TZelmModelDettData>();
+    OgniColonnaCambiaIlConfronto<TZelmModelOpzData>();
+    OgniColonnaCambiaIlConfronto<TZelmModelPrefCompData>();
+    OgniColonnaCambiaIlConfronto<TZelmModelStoData>();
 }
 
 TEST(ZelmModelData, AScannedQrTextIsReadBack) {
