@@ -11,6 +11,7 @@
 
 #include "HostDb.h"
 #include "PrivateServer.h"
+#include "SchedaDiretta.h"
 
 #include "control/ZelmModelService.h"
 #include "framework/db/DBConnection.h"
@@ -19,6 +20,7 @@
 #include "framework/db/IBTransaction.h"
 #include "framework/grid/ZavoQuery.h"
 #include "framework/session/Session.h"
+#include "framework/session/ZavoUser.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -62,23 +64,20 @@ TEsito Ours(int clerk) {
     TZelmModelService service;
     service.SetSession(&session);
     const int id = SheetOf(clerk);
+    TZavoQuery list;
+    list.SetDatabase(&session.IBDatabase());
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer t;
         t.start();
-        {
-            TZavoQuery list;
-            list.SetDatabase(&session.IBDatabase());
-            list.SQL = kList;
-            list.Open();
-            list.Close();
-            TZavoQuery search;
-            search.SetDatabase(&session.IBDatabase());
-            search.SQL = QStringList{kList.first()};
-            search.SQL.first().replace(QStringLiteral("ORDER BY"),
-                                       QStringLiteral("AND CODICE STARTING WITH 'BENCH' ORDER BY"));
-            search.Open();
-            search.Close();
-        }
+        // The search page's one list: refreshed, then searched by code, as the window does.
+        list.SQL = kList;
+        list.Open();
+        list.Close();
+        list.SQL = QStringList{kList.first()};
+        list.SQL.first().replace(QStringLiteral("ORDER BY"),
+                                 QStringLiteral("AND CODICE STARTING WITH 'BENCH' ORDER BY"));
+        list.Open();
+        list.Close();
         try {
             service.EndTransaction(false);
             service.StartTransaction();
@@ -121,16 +120,17 @@ TEsito Anchor(int clerk, const QString& archive) {
     lista.SetSQL(kList.first());
     ricerca.SetSQL(
         QString(kList.first()).replace("ORDER BY", "AND CODICE STARTING WITH :CODICE ORDER BY"));
-    TIBSQL scheda(&db, &tr), blocco(&db, &tr), scrittura(&db, &tr);
-    scheda.SetSQL("SELECT LINEA, IDMODEL FROM ZELMMODEL WHERE ID=:ID");
+    // What the card shows of the sheet, read as the service's anchor reads it; the lock and the
+    // one field written.
+    TSchedaDiretta letture(db, tr);
+    TIBSQL blocco(&db, &tr), scrittura(&db, &tr);
     blocco.SetSQL("UPDATE ZELMMODEL SET ID=ID WHERE ID=:ID");
     scrittura.SetSQL("UPDATE ZELMMODEL SET LINEA=:LINEA WHERE ID=:ID");
-    std::vector<std::unique_ptr<TIBSQL>> righe;
-    for (const char* table :
-         {"ZELMMODELDETT", "ZELMMODELOPZ", "ZELMMODELPREFCOMP", "ZELMMODELSTO"}) {
-        righe.push_back(std::make_unique<TIBSQL>(&db, &tr));
-        righe.back()->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE IDMODEL=:IDMODEL").arg(table));
-    }
+    // The clerk the history names: the session's user, read before the rounds.
+    const QString utente = [] {
+        TSession session(nullptr, 1);
+        return session.ZavoUser()->NomeUtente();
+    }();
     auto read = [&](TIBSQL& q, const QString& codice) {
         lettura.StartTransaction();
         if (!codice.isEmpty()) // bound once the statement has its transaction to prepare in
@@ -150,19 +150,11 @@ TEsito Anchor(int clerk, const QString& archive) {
         read(ricerca, QStringLiteral("BENCH"));
         tr.StartTransaction();
         try {
-            scheda.ParamByName("ID").SetInteger(id);
-            scheda.ExecQuery();
-            const int linea = scheda.Fields(0).AsString().toInt();
-            const int model = scheda.Fields(1).AsInteger();
-            scheda.Close();
-            for (const auto& s : righe) {
-                s->ParamByName("IDMODEL").SetInteger(model);
-                for (s->ExecQuery(); !s->Eof(); s->Next()) {
-                }
-                s->Close();
-            }
+            const TSchedaDiretta::TLetta letta = letture.Leggi(id);
+            const int linea = letta.linea.toInt();
             blocco.ParamByName("ID").SetInteger(id);
             blocco.ExecQuery();
+            letture.Segna(zelm::storico::kModifica, utente, zelm::storico::kProgrammaScheda);
             scrittura.ParamByName("LINEA").SetString(QString::number(linea + 1));
             scrittura.ParamByName("ID").SetInteger(id);
             scrittura.ExecQuery();

@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 
 #include "HostDb.h"
+#include "SchedaDiretta.h"
 
 #include "control/ZelmModelService.h"
 #include "framework/db/DBConnection.h"
@@ -137,31 +138,13 @@ int Storiche(TIBDatabase& db, int n, const QString& utente) {
 class TAnchor {
 public:
     TAnchor(TIBDatabase& db, const QString& utente)
-        : fDb(db), fUtente(utente), fTr(CreaTransazione(db, TTipoTransazione::Snapshot, false)) {
+        : fDb(db), fUtente(utente), fTr(CreaTransazione(db, TTipoTransazione::Snapshot, false)),
+          fScheda(db, *fTr) {
         auto make = [&](const QStringList& lines) {
             auto s = std::make_unique<TIBSQL>(&fDb, fTr.get());
             s->SetSQL(lines);
             return s;
         };
-        fSheet = make({"SELECT * FROM ZELMMODEL WHERE ID=:ID"});
-        fCliente = make({"SELECT * FROM CLIENTI WHERE CODICE=:CODICE"});
-        fDett = make({"SELECT * FROM ZELMMODELDETT WHERE IDMODEL=:IDMODEL ORDER BY ID"});
-        fOpz = make({"SELECT * FROM ZELMMODELOPZ WHERE IDMODEL=:IDMODEL AND "
-                     "IDVARIANTEMODEL=:IDVARIANTEMODEL ORDER BY ID"});
-        fPref = make({"SELECT * FROM ZELMMODELPREFCOMP WHERE IDMODEL=:IDMODEL AND "
-                      "IDVARIANTEMODEL=:IDVARIANTEMODEL ORDER BY ID"});
-        fSto = make({"SELECT * FROM ZELMMODELSTO WHERE IDMODEL=:IDMODEL ORDER BY "
-                     "DATAANNOTAZIONE, ID"});
-        fTaglie = make({"SELECT * FROM TAGLIEOPERATIVE WHERE CODICE=:CODICE ORDER BY NRIGA"});
-        fSetOpz = make({"SELECT * FROM ZELMSETOPZIONILAVORAZ WHERE NSET=:NSET ORDER BY NRIGA"});
-        fSetPref =
-            make({"SELECT * FROM ZELMSETPREFERENZECOMPONENTI WHERE NSET=:NSET ORDER BY NRIGA"});
-        fSegna = make(
-            {"SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '" + zelm::storico::kVarOperazione +
-                 "', :OPERAZIONE),",
-             "RDB$SET_CONTEXT('USER_TRANSACTION', '" + zelm::storico::kVarUtente + "', :UTENTE),",
-             "RDB$SET_CONTEXT('USER_TRANSACTION', '" + zelm::storico::kVarProgramma +
-                 "', :PROGRAMMA) FROM RDB$DATABASE"});
         fUpSheet = make(UpsertLines("ZELMMODEL", TZelmModelData::NomiColonne()));
         QStringList dettCols{"ID", "IDMODEL", "TIPODETT"};
         for (int n = 1; n <= 17; ++n)
@@ -182,44 +165,9 @@ public:
         QElapsedTimer t;
         t.start();
         fTr->StartTransaction();
-        using Row = std::vector<QVariant>;
-        auto read = [](TIBSQL& s, std::vector<Row>& rows) {
-            for (s.ExecQuery(); !s.Eof(); s.Next()) {
-                Row r;
-                for (int i = 0; i < s.FieldCount(); ++i)
-                    r.push_back(s.Fields(i).AsVariant());
-                rows.push_back(std::move(r));
-            }
-            s.Close();
-        };
-        std::vector<Row> sheet, cliente, dett, opz, pref, sto, taglie, setOpz, setPref;
-        fSheet->ParamByName("ID").SetInteger(kSheet);
-        read(*fSheet, sheet);
-        fCliente->ParamByName("CODICE").SetString("C001");
-        read(*fCliente, cliente);
-        fDett->ParamByName("IDMODEL").SetInteger(1);
-        read(*fDett, dett);
-        for (TIBSQL* s : {fOpz.get(), fPref.get()}) {
-            s->ParamByName("IDMODEL").SetInteger(1);
-            s->ParamByName("IDVARIANTEMODEL").SetInteger(0);
-        }
-        read(*fOpz, opz);
-        read(*fPref, pref);
-        fSto->ParamByName("IDMODEL").SetInteger(1);
-        read(*fSto, sto);
-        fTaglie->ParamByName("CODICE").SetString("D35-42");
-        read(*fTaglie, taglie);
-        fSetOpz->ParamByName("NSET").SetInteger(1);
-        read(*fSetOpz, setOpz);
-        fSetPref->ParamByName("NSET").SetInteger(1);
-        read(*fSetPref, setPref);
-
-        // The history's rows name the operation, the clerk and the program.
-        fSegna->ParamByName("OPERAZIONE").SetString(zelm::storico::kModifica);
-        fSegna->ParamByName("UTENTE").SetString(fUtente);
-        fSegna->ParamByName("PROGRAMMA").SetString(zelm::storico::kProgrammaScheda);
-        fSegna->ExecQuery();
-        fSegna->Close();
+        TSchedaDiretta::TLetta letta = fScheda.Leggi(kSheet);
+        fScheda.Segna(zelm::storico::kModifica, fUtente, zelm::storico::kProgrammaScheda);
+        using Row = TSchedaDiretta::Row;
 
         // Rows in the upserts' column order (the tables' own); `column` takes the new value.
         const QVariant value(Valore(n));
@@ -233,12 +181,12 @@ public:
             }
         };
         const size_t all = modifica == TModifica::All ? SIZE_MAX : 0;
-        write(*fUpSheet, sheet, static_cast<int>(TZelmModelData::NomiColonne().indexOf("MODELLO")),
-              1);
-        write(*fUpDett, dett, 3, modifica == TModifica::All ? SIZE_MAX : 1); // D1
-        write(*fUpOpz, opz, 5, all);                                         // DESCRIZIONE
-        write(*fUpPref, pref, 4, all);                                       // ETICHETTA
-        write(*fUpSto, sto, 4, all);                                         // ANNOTAZIONE
+        write(*fUpSheet, letta.sheet,
+              static_cast<int>(TZelmModelData::NomiColonne().indexOf("MODELLO")), 1);
+        write(*fUpDett, letta.dett, 3, modifica == TModifica::All ? SIZE_MAX : 1); // D1
+        write(*fUpOpz, letta.opz, 5, all);                                         // DESCRIZIONE
+        write(*fUpPref, letta.pref, 4, all);                                       // ETICHETTA
+        write(*fUpSto, letta.sto, 4, all);                                         // ANNOTAZIONE
         fTr->Commit();
         return Seconds(t);
     }
@@ -247,8 +195,7 @@ private:
     TIBDatabase& fDb;
     const QString fUtente;
     std::unique_ptr<TIBTransaction> fTr;
-    std::unique_ptr<TIBSQL> fSegna;
-    std::unique_ptr<TIBSQL> fSheet, fCliente, fDett, fOpz, fPref, fSto, fTaglie, fSetOpz, fSetPref;
+    TSchedaDiretta fScheda;
     std::unique_ptr<TIBSQL> fUpSheet, fUpDett, fUpOpz, fUpPref, fUpSto;
 };
 } // namespace

@@ -11,11 +11,40 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 TZavoQuery::TZavoQuery(QObject* parent) : QAbstractTableModel(parent) {}
 
 TZavoQuery::~TZavoQuery() {
-    fSql.reset();
+    // The statements stand on the transaction: they go first.
+    fSql = nullptr;
+    fPronte.clear();
     fTransaction.reset();
+}
+
+void TZavoQuery::SetDatabase(TIBDatabase* database) {
+    if (database == fDatabase)
+        return;
+    if (Active())
+        Close();
+    fPronte.clear();
+    fTransaction.reset();
+    fDatabase = database;
+}
+
+TIBSQL& TZavoQuery::Statement(const QString& testo) {
+    for (auto it = fPronte.begin(); it != fPronte.end(); ++it)
+        if (it->testo == testo) {
+            std::rotate(it, it + 1, fPronte.end());
+            return *fPronte.back().sql;
+        }
+    if (fPronte.size() >= static_cast<size_t>(kPronte))
+        fPronte.erase(fPronte.begin());
+    auto sql = std::make_unique<TIBSQL>(fDatabase, fTransaction.get());
+    sql->ParamCheck = false; // the text is complete: conditions are written into it
+    sql->SetSQL(testo);
+    fPronte.push_back({testo, std::move(sql)});
+    return *fPronte.back().sql;
 }
 
 void TZavoQuery::Open() {
@@ -32,14 +61,18 @@ void TZavoQuery::Open() {
     fFields.clear();
     fCurrent = -1;
     try {
-        fTransaction = std::make_unique<TIBTransaction>(fDatabase);
-        fTransaction->Params << QStringLiteral("isc_tpb_read")
-                             << QStringLiteral("isc_tpb_read_committed")
-                             << QStringLiteral("isc_tpb_rec_version");
+        if (fTransaction && fTransaction->InTransaction()) { // a Close whose commit failed
+            fPronte.clear();
+            fTransaction.reset();
+        }
+        if (!fTransaction) {
+            fTransaction = std::make_unique<TIBTransaction>(fDatabase);
+            fTransaction->Params << QStringLiteral("isc_tpb_read")
+                                 << QStringLiteral("isc_tpb_read_committed")
+                                 << QStringLiteral("isc_tpb_rec_version");
+        }
         fTransaction->StartTransaction();
-        fSql = std::make_unique<TIBSQL>(fDatabase, fTransaction.get());
-        fSql->ParamCheck = false; // the text is complete: conditions are written into it
-        fSql->SetSQL(SQL);
+        fSql = &Statement(SQL.join(QLatin1Char('\n')));
         fSql->ExecQuery();
         for (const TFieldInfo& f : fSql->FieldInfos())
             fFields.push_back({f.sqlType, f.alias,
@@ -48,7 +81,11 @@ void TZavoQuery::Open() {
         fEof = false;
         FetchChunk();
     } catch (...) {
-        fSql.reset();
+        // Nothing that failed is kept: the statements go with their transaction (rolled back).
+        fSql = nullptr;
+        fFields.clear();
+        fRows.clear();
+        fPronte.clear();
         fTransaction.reset();
         endResetModel();
         throw;
@@ -65,7 +102,7 @@ void TZavoQuery::Close() {
     if (!Active())
         return;
     beginResetModel();
-    fSql.reset();
+    fSql = nullptr; // its cursor is closed by the commit; the statement stays prepared
     try {
         if (fTransaction && fTransaction->InTransaction())
             fTransaction->Commit();
@@ -73,8 +110,9 @@ void TZavoQuery::Close() {
         // A read-only transaction on a connection that broke has nothing to keep.
         if (!e.IsConnectionLost())
             throw;
+        fPronte.clear();
+        fTransaction.reset();
     }
-    fTransaction.reset();
     fRows.clear();
     fRows.shrink_to_fit();
     fEof = true;

@@ -25,7 +25,8 @@ public:
     ~TZavoQuery() override;
 
     TIBDatabase* Database() const { return fDatabase; }
-    void SetDatabase(TIBDatabase* database) { fDatabase = database; }
+    /// Statements kept from another database are freed.
+    void SetDatabase(TIBDatabase* database);
     /// The statement, one line per entry; changes apply at the next Open.
     QStringList SQL;
 
@@ -37,6 +38,9 @@ public:
     void Open();
     void Close();
     bool Active() const { return fSql != nullptr; }
+    /// Statements kept prepared after Close, for the texts last opened.
+    static constexpr int kPronte = 4;
+    int StatementPronte() const { return static_cast<int>(fPronte.size()); }
 
     int FieldCount() const { return static_cast<int>(fFields.size()); }
     QString FieldName(int field) const;
@@ -82,10 +86,20 @@ private:
         QColor color, titleColor;
     };
     void FetchChunk();
+    /// The kept statement for `testo`, else a new one; the most recent last.
+    TIBSQL& Statement(const QString& testo);
 
     TIBDatabase* fDatabase = nullptr;
+    /// The list's read transaction: started by Open, committed by Close, kept between them.
     std::unique_ptr<TIBTransaction> fTransaction;
-    std::unique_ptr<TIBSQL> fSql;
+    /// A list is refreshed, searched and refreshed again with the same few texts: each stays
+    /// prepared for the next Open (a prepare and a free are two round trips to a server).
+    struct TPronta {
+        QString testo;
+        std::unique_ptr<TIBSQL> sql;
+    };
+    std::vector<TPronta> fPronte;
+    TIBSQL* fSql = nullptr; ///< the open statement, one of fPronte
     std::vector<TField> fFields;
     std::vector<std::vector<QVariant>> fRows;
     bool fEof = true;

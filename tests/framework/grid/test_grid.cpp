@@ -145,6 +145,43 @@ TEST_F(Grid, FirstCloseWritesTheLayoutAndAnUnchangedCloseWritesNothing) {
               "77/0");
 }
 
+// A list refreshed and searched runs the statements it kept prepared: each Open still reads
+// the rows of now, a failure keeps nothing, a closed and reopened connection prepares again.
+TEST_F(Grid, AReopenedListRunsItsKeptStatementAndReadsTheRowsOfNow) {
+    TZavoQuery q;
+    q.SetDatabase(&fDb);
+    const auto apri = [&q](int a) {
+        q.SQL = QStringList{QStringLiteral("SELECT A, C FROM T WHERE A = %1 ORDER BY B").arg(a)};
+        q.Open();
+        const int n = q.RecordCount();
+        q.Close();
+        return n;
+    };
+    EXPECT_EQ(apri(0), 10);
+    EXPECT_EQ(apri(1), 10);
+    EXPECT_EQ(q.StatementPronte(), 2);
+    ExecSql(fDb, "INSERT INTO T VALUES (0, 10, 'nuova', NULL)");
+    q.SQL = QStringList{"SELECT A, C FROM T WHERE A = 0 ORDER BY B"};
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 11);
+    EXPECT_EQ(q.Value(10, 1).toString(), "nuova");
+    q.Close();
+    EXPECT_EQ(q.StatementPronte(), 2);
+
+    q.SQL = QStringList{"SELECT NESSUNA FROM T"};
+    EXPECT_ANY_THROW(q.Open());
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.StatementPronte(), 0);
+    EXPECT_EQ(apri(0), 11);
+
+    fDb.Close();
+    fDb.Open();
+    EXPECT_EQ(apri(0), 11);
+    for (int a = 1; a <= TZavoQuery::kPronte + 2; ++a)
+        EXPECT_EQ(apri(a), 10) << a;
+    EXPECT_EQ(q.StatementPronte(), TZavoQuery::kPronte);
+}
+
 TEST_F(Grid, DoubleClickOrdersOneColumnAscendingThenDescending) {
     TOwner o(fDb);
     o.query.Open();
