@@ -8,6 +8,7 @@
 // and a detail row each time), until the window is painted; against the service's rebuild, the
 // card's sheet as shown, the same comparison, and the plain view.
 #include "BenchSupport.h"
+#include "Dipinto.h"
 
 #include "HostDb.h"
 
@@ -101,9 +102,7 @@ void Mostra(const QList<zelm::confronto::TRiga>& righe, const QSize& size, int* 
     QTableView view;
     view.resize(size);
     view.setModel(&model);
-    view.show();
-    view.repaint();
-    *mostrate = model.rowCount();
+    *mostrate = Dipingi(view) > 0 ? model.rowCount() : 0;
 }
 } // namespace
 
@@ -147,12 +146,12 @@ int main(int argc, char** argv) {
         t.start();
         form->Esegui(command);
         const QList<TFormConfronto*> aperte = form->findChildren<TFormConfronto*>();
-        if (!aperte.isEmpty())
-            aperte.front()->repaint();
+        const int dipinti = aperte.isEmpty() ? 0 : Dipingi(*aperte.front());
         const double s = Seconds(t);
-        BenchVerifica(name, aperte.size() == 1 && !aperte.front()->RigheMostrate().isEmpty(),
-                      QStringLiteral("la finestra del confronto non si è aperta: %1")
-                          .arg(dialogs->shown.empty() ? QString() : dialogs->shown.back().text));
+        BenchVerifica(
+            name, aperte.size() == 1 && !aperte.front()->RigheMostrate().isEmpty() && dipinti > 0,
+            QStringLiteral("la finestra del confronto non si è aperta: %1")
+                .arg(dialogs->shown.empty() ? QString() : dialogs->shown.back().text));
         size = aperte.front()->size();
         chiudiFinestre();
         return s;

@@ -6,6 +6,7 @@
 // fetch (the engine's page cache filled before both).
 #include "BenchSupport.h"
 #include "BigArchive.h"
+#include "Dipinto.h"
 #include "TabellaDiretta.h"
 
 #include "HostDb.h"
@@ -49,17 +50,18 @@ struct TList {
     }
 };
 /// Seconds from building the list to its first screen painted with the stored layout; the rows
-/// it read go into `rows`.
-double FirstScreen(TIBDatabase& db, int* rows = nullptr) {
+/// it read go into `rows`, whether it was painted into `dipinta`.
+double FirstScreen(TIBDatabase& db, int* rows = nullptr, bool* dipinta = nullptr) {
     QElapsedTimer t;
     t.start();
     TList list(db);
     list.query.Open();
-    list.frame.show();
-    QApplication::processEvents(); // the first screen is painted
+    const int dipinti = Dipingi(list.frame);
     const double s = Seconds(t);
     if (rows)
         *rows = list.query.RecordCount();
+    if (dipinta)
+        *dipinta = dipinti > 0;
     list.query.Close();
     return s;
 }
@@ -82,9 +84,11 @@ int main(int argc, char** argv) {
         "grid", 11,
         [&](int) {
             int rows = 0;
-            const double s = FirstScreen(db, &rows);
-            BenchVerifica("grid", rows >= TZavoQuery::kChunk,
-                          QStringLiteral("la griglia ha letto %1 righe").arg(rows));
+            bool dipinta = false;
+            const double s = FirstScreen(db, &rows, &dipinta);
+            BenchVerifica(
+                "grid", rows >= TZavoQuery::kChunk && dipinta,
+                QStringLiteral("la griglia ha letto %1 righe, dipinta: %2").arg(rows).arg(dipinta));
             return s;
         },
         [&](int) {
@@ -100,11 +104,13 @@ int main(int argc, char** argv) {
             sql.ExecQuery();
             const int n = RigheInModello(sql, TZavoQuery::kChunk, model);
             plain.setModel(&model);
-            plain.repaint();
+            const int dipinti = Dipingi(plain);
             const double s = Seconds(t);
             plain.setModel(nullptr);
-            BenchVerifica("grid", n == TZavoQuery::kChunk,
-                          QStringLiteral("il riferimento ha letto %1 righe").arg(n));
+            BenchVerifica("grid", n == TZavoQuery::kChunk && dipinti > 0,
+                          QStringLiteral("il riferimento ha letto %1 righe, dipinto %2 volte")
+                              .arg(n)
+                              .arg(dipinti));
             return s;
         });
 
@@ -122,7 +128,13 @@ int main(int argc, char** argv) {
         } else {
             const QString text = (kBase + QStringList{"ORDER BY ZELMMODEL.ID"}).join('\n');
             RunBench(
-                "grid-qt", 11, [&](int) { return FirstScreen(db); },
+                "grid-qt", 11,
+                [&](int) {
+                    bool dipinta = false;
+                    const double s = FirstScreen(db, nullptr, &dipinta);
+                    BenchVerifica("grid-qt", dipinta, QStringLiteral("la griglia non è dipinta"));
+                    return s;
+                },
                 [&](int) {
                     QElapsedTimer t;
                     t.start();
@@ -131,11 +143,11 @@ int main(int argc, char** argv) {
                     view.resize(1000, 700);
                     model.setQuery(text, qdb);
                     view.setModel(&model);
-                    view.show();
-                    QApplication::processEvents();
+                    const int dipinti = Dipingi(view);
                     const double s = Seconds(t);
-                    BenchVerifica("grid-qt", model.rowCount() > 0,
-                                  QStringLiteral("il modello di Qt non ha letto righe"));
+                    BenchVerifica("grid-qt", model.rowCount() > 0 && dipinti > 0,
+                                  QStringLiteral("il modello di Qt non ha letto righe o non è "
+                                                 "dipinto"));
                     model.clear();
                     return s;
                 });

@@ -5,6 +5,7 @@
 // the archive attached) against attaching, fetching the same 250 rows and painting them.
 // Both sides check the rows they show.
 #include "BenchSupport.h"
+#include "Dipinto.h"
 #include "TabellaDiretta.h"
 
 #include "HostDb.h"
@@ -35,10 +36,10 @@ const char* const kQuery = "SELECT CODICE,RAGSOC,DESCRIZIONESINTETICA FROM CLIEN
 double Nostra(const char* name, TSession& session) {
     QElapsedTimer t;
     double s = 0;
-    int righe = 0;
+    int righe = 0, dipinti = 0;
     QString prima;
     SetOnRicercaAperta([&](TZavoRicercheForm& f) {
-        f.repaint(); // the first screen, painted
+        dipinti = Dipingi(f); // the first screen, painted
         s = Seconds(t);
         TZavoQuery* q = f.GridMain->Query();
         righe = q->RecordCount();
@@ -49,9 +50,11 @@ double Nostra(const char* name, TSession& session) {
     QString codice;
     session.Ricerche()->FindCliente(codice);
     SetOnRicercaAperta({});
-    BenchVerifica(
-        name, righe >= kRighe && prima == QLatin1String("C001"),
-        QStringLiteral("la ricerca ha mostrato %1 righe, la prima '%2'").arg(righe).arg(prima));
+    BenchVerifica(name, righe >= kRighe && prima == QLatin1String("C001") && dipinti > 0,
+                  QStringLiteral("la ricerca ha mostrato %1 righe, la prima '%2', dipinta %3 volte")
+                      .arg(righe)
+                      .arg(prima)
+                      .arg(dipinti));
     return s;
 }
 
@@ -68,10 +71,11 @@ double Diretta(const char* name, TIBDatabase& db, const QSize& size, QElapsedTim
     sql.ExecQuery();
     const int n = RigheInModello(sql, kRighe, model);
     view.setModel(&model);
-    view.repaint();
+    const int dipinti = Dipingi(view);
     const double s = Seconds(t);
-    BenchVerifica(name, n == kRighe && model.item(0, 0)->text() == QLatin1String("C001"),
-                  QStringLiteral("il riferimento ha letto %1 righe").arg(n));
+    BenchVerifica(
+        name, n == kRighe && model.item(0, 0)->text() == QLatin1String("C001") && dipinti > 0,
+        QStringLiteral("il riferimento ha letto %1 righe, dipinto %2 volte").arg(n).arg(dipinti));
     view.setModel(nullptr);
     return s;
 }

@@ -5,6 +5,7 @@
 // list with all 200 icons. viewer-memory: resident memory added once every thumbnail is in and
 // the first picture shown.
 #include "BenchSupport.h"
+#include "Dipinto.h"
 
 #include "view/foto/VisoreFoto.h"
 
@@ -60,12 +61,12 @@ int main(int argc, char** argv) {
             auto* it = new QListWidgetItem(QIcon(QPixmap::fromImage(reader.read())), f.NomeFile());
             plain.addItem(it);
         }
-        plain.show();
-        plain.viewport()->repaint();
+        const int dipinti = Dipingi(plain);
         const double s = Seconds(t);
-        BenchVerifica(
-            name, plain.count() == count && count > 0 && !plain.item(count - 1)->icon().isNull(),
-            QStringLiteral("la lista semplice mostra %1 miniature").arg(plain.count()));
+        BenchVerifica(name,
+                      plain.count() == count && count > 0 &&
+                          !plain.item(count - 1)->icon().isNull() && dipinti > 0,
+                      QStringLiteral("la lista semplice mostra %1 miniature").arg(plain.count()));
         return s;
     };
     // Ours: the viewer from its opening to `count` thumbnails read and its strip painted.
@@ -86,10 +87,11 @@ int main(int argc, char** argv) {
             const int wanted = count > 0 ? count : firstScreen;
             while (form.MiniatureLette() < wanted)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            form.Striscia->viewport()->repaint();
+            const int dipinti = Dipingi(*form.Striscia->viewport());
             s = Seconds(t);
             BenchVerifica(
-                name, form.MiniatureLette() >= wanted && form.Striscia->count() == 200,
+                name,
+                form.MiniatureLette() >= wanted && form.Striscia->count() == 200 && dipinti > 0,
                 QStringLiteral("il visore ha letto %1 miniature").arg(form.MiniatureLette()));
             if (memory) {
                 while (form.MiniatureLette() < 200 || form.Vista->Immagine().isNull())
