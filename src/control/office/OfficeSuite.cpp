@@ -162,11 +162,29 @@ struct TOfficeSuite::Impl {
             g.unlock();
             try {
                 Desktop();
+                Riscalda();
             } catch (...) {
                 // The first real use starts it again and reports the failure to its caller.
             }
             g.lock();
         }
+    }
+
+    /// The spreadsheet module and its Excel filters load on their first document: an empty
+    /// workbook stored as Excel 97 and read back, hidden, makes the user's first import or
+    /// export as quick as the next. The file stays inside the office's profile, which goes with
+    /// the office (or with the next start, after a kill).
+    void Riscalda() {
+        QString xls;
+        {
+            const std::lock_guard g(lock);
+            if (!profile)
+                return;
+            xls = profile->filePath(QStringLiteral("tmp/riscaldamento.xls"));
+        }
+        TOfficeSuite::Instance().NewSpreadsheet()->StoreAsExcel97(xls);
+        TOfficeSuite::Instance().LoadSpreadsheet(xls);
+        QFile::remove(xls);
     }
 
     void KillProcess() {
@@ -288,6 +306,10 @@ struct TOfficeSuite::Impl {
     /// of a workbook in its locale setting, which otherwise follows LANG/LC_* of whoever started
     /// this process: it is fixed to Italian so that a sheet reads the same under cron, a
     /// container or a German desktop.
+    ///
+    /// The profile also says that this version of the office has run before: an office that
+    /// finds itself upgraded runs its graphics self-tests (about 4 s of drawing, no use to a
+    /// headless office), and a new profile looks like an upgrade at every start.
     static void WriteSettings(const QString& profileDir) {
         const QString user = profileDir + QStringLiteral("/user");
         QDir().mkpath(user);
@@ -295,11 +317,36 @@ struct TOfficeSuite::Impl {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EOfficeError(QStringLiteral("Impossibile preparare il profilo di LibreOffice: ") +
                                file.errorString());
+        QByteArray items =
+            R"(<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>it-IT</value></prop></item>
+)";
+        if (const QByteArray versione = VersioneUfficio(); !versione.isEmpty())
+            items +=
+                R"(<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>)" +
+                versione + "</value></prop></item>\n";
         file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>it-IT</value></prop></item>
-</oor:items>
-)");
+)" + items + "</oor:items>\n");
+    }
+
+    /// The installed office's version ("7.4") as its own registry states it, read once; empty
+    /// when it cannot be read (the office then only starts slower).
+    static QByteArray VersioneUfficio() {
+        static const QByteArray versione = [] {
+            QFile f(QByteArray(kProgramDir) + "/../share/registry/main.xcd");
+            if (!f.open(QIODevice::ReadOnly))
+                return QByteArray();
+            const QByteArray xcd = f.readAll();
+            const qsizetype prop = xcd.indexOf(R"(oor:name="ooSetupVersion">)");
+            const qsizetype from = prop < 0 ? -1 : xcd.indexOf("<value>", prop);
+            const qsizetype to = from < 0 ? -1 : xcd.indexOf("</value>", from);
+            if (to < 0 || to - from > 40)
+                return QByteArray();
+            const QByteArray v = xcd.mid(from + 7, to - from - 7).trimmed();
+            static const QRegularExpression forma(QStringLiteral("^\\d+\\.\\d+$"));
+            return forma.match(QString::fromLatin1(v)).hasMatch() ? v : QByteArray();
+        }();
+        return versione;
     }
 
     /// Profiles left in the temporary folder by processes that no longer exist.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,27 @@ TEST(OfficeSuite, TheChildKeepsOnlyTheStandardStreams) {
         close(file);
         close(high);
     }
+}
+
+// A cold start is the one a user waits for: the office must not spend it drawing its graphics
+// self-tests, which it runs whenever it believes it was just upgraded (every new profile did).
+TEST(OfficeSuite, AColdStartSkipsTheOfficesGraphicsSelfTests) {
+    TOfficeSuite& office = TOfficeSuite::Instance();
+    office.NewSpreadsheet(); // started, if no earlier test did
+    const qint64 pid = office.ProcessId();
+    ASSERT_GT(pid, 0);
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    QString profilo;
+    for (const QByteArray& arg : cmdline.readAll().split('\0'))
+        if (arg.startsWith("-env:UserInstallation=file://"))
+            profilo = QString::fromUtf8(
+                arg.mid(static_cast<qsizetype>(std::strlen("-env:UserInstallation=file://"))));
+    ASSERT_FALSE(profilo.isEmpty());
+    ASSERT_TRUE(QFileInfo(profilo + "/user/registrymodifications.xcu").exists())
+        << profilo.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(profilo + "/user/GraphicsRenderTests.log"))
+        << profilo.toStdString();
 }
 
 TEST(OfficeSuite, WritesStoresAndReadsBackAWorkbook) {
