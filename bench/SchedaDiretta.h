@@ -4,10 +4,10 @@
 // kept as values. The anchors of the lines that load and save a sheet share it.
 #pragma once
 
+#include "control/StoricoDataAccess.h"
 #include "framework/db/IBDatabase.h"
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
-#include "model/Storico.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -20,7 +20,6 @@ public:
     using Row = std::vector<QVariant>;
     struct TLetta {
         std::vector<Row> sheet, cliente, dett, opz, pref, sto, taglie, setOpz, setPref;
-        int idModel = 0;
         QString linea; ///< the sheet's LINEA, the field the seats' clerks change
     };
 
@@ -38,12 +37,8 @@ public:
         fSetOpz = Make({"SELECT * FROM ZELMSETOPZIONILAVORAZ WHERE NSET=:NSET ORDER BY NRIGA"});
         fSetPref =
             Make({"SELECT * FROM ZELMSETPREFERENZECOMPONENTI WHERE NSET=:NSET ORDER BY NRIGA"});
-        using namespace zelm::storico;
-        fSegna = Make(
-            {"SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '" + kVarOperazione + "', :OPERAZIONE),",
-             "RDB$SET_CONTEXT('USER_TRANSACTION', '" + kVarUtente + "', :UTENTE),",
-             "RDB$SET_CONTEXT('USER_TRANSACTION', '" + kVarProgramma +
-                 "', :PROGRAMMA) FROM RDB$DATABASE"});
+        // The product's own statement: the history's context has one text.
+        fSegna = IstruzioneSegnaStorico(db, tr);
     }
 
     /// Sheet `id` and everything the card shows with it, on the transaction under way.
@@ -51,7 +46,7 @@ public:
         TLetta l;
         fSheet->ParamByName("ID").SetInteger(id);
         fSheet->ExecQuery();
-        l.idModel = fSheet->FieldByName("IDMODEL").AsInteger();
+        const int idModel = fSheet->FieldByName("IDMODEL").AsInteger();
         const int variante = fSheet->FieldByName("IDVARIANTE").AsInteger();
         const QString cliente = fSheet->FieldByName("CODICECLIENTE").AsString();
         const QString taglia = fSheet->FieldByName("TAGLIAOPERATIVA").AsString();
@@ -63,15 +58,15 @@ public:
             fCliente->ParamByName("CODICE").SetString(cliente);
             Read(*fCliente, l.cliente);
         }
-        fDett->ParamByName("IDMODEL").SetInteger(l.idModel);
+        fDett->ParamByName("IDMODEL").SetInteger(idModel);
         Read(*fDett, l.dett);
         for (TIBSQL* s : {fOpz.get(), fPref.get()}) {
-            s->ParamByName("IDMODEL").SetInteger(l.idModel);
+            s->ParamByName("IDMODEL").SetInteger(idModel);
             s->ParamByName("IDVARIANTEMODEL").SetInteger(variante);
         }
         Read(*fOpz, l.opz);
         Read(*fPref, l.pref);
-        fSto->ParamByName("IDMODEL").SetInteger(l.idModel);
+        fSto->ParamByName("IDMODEL").SetInteger(idModel);
         Read(*fSto, l.sto);
         if (!taglia.isEmpty()) {
             fTaglie->ParamByName("CODICE").SetString(taglia);

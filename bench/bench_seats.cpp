@@ -21,6 +21,7 @@
 #include "framework/grid/ZavoQuery.h"
 #include "framework/session/Session.h"
 #include "framework/session/ZavoUser.h"
+#include "model/Storico.h"
 
 #include <QCoreApplication>
 #include <QProcess>

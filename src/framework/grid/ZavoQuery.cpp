@@ -16,8 +16,12 @@
 TZavoQuery::TZavoQuery(QObject* parent) : QAbstractTableModel(parent) {}
 
 TZavoQuery::~TZavoQuery() {
-    // The statements stand on the transaction: they go first.
     fSql = nullptr;
+    Dimentica();
+}
+
+void TZavoQuery::Dimentica() {
+    // The statements stand on the transaction: they go first.
     fPronte.clear();
     fTransaction.reset();
 }
@@ -27,8 +31,7 @@ void TZavoQuery::SetDatabase(TIBDatabase* database) {
         return;
     if (Active())
         Close();
-    fPronte.clear();
-    fTransaction.reset();
+    Dimentica();
     fDatabase = database;
 }
 
@@ -61,10 +64,8 @@ void TZavoQuery::Open() {
     fFields.clear();
     fCurrent = -1;
     try {
-        if (fTransaction && fTransaction->InTransaction()) { // a Close whose commit failed
-            fPronte.clear();
-            fTransaction.reset();
-        }
+        if (fTransaction && fTransaction->InTransaction()) // a Close whose commit failed
+            Dimentica();
         if (!fTransaction) {
             fTransaction = std::make_unique<TIBTransaction>(fDatabase);
             fTransaction->Params << QStringLiteral("isc_tpb_read")
@@ -85,8 +86,7 @@ void TZavoQuery::Open() {
         fSql = nullptr;
         fFields.clear();
         fRows.clear();
-        fPronte.clear();
-        fTransaction.reset();
+        Dimentica();
         endResetModel();
         throw;
     }
@@ -110,8 +110,7 @@ void TZavoQuery::Close() {
         // A read-only transaction on a connection that broke has nothing to keep.
         if (!e.IsConnectionLost())
             throw;
-        fPronte.clear();
-        fTransaction.reset();
+        Dimentica();
     }
     fRows.clear();
     fRows.shrink_to_fit();

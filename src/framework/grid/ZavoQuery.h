@@ -88,6 +88,8 @@ private:
     void FetchChunk();
     /// The kept statement for `testo`, else a new one; the most recent last.
     TIBSQL& Statement(const QString& testo);
+    /// Frees the kept statements and the transaction they stand on.
+    void Dimentica();
 
     TIBDatabase* fDatabase = nullptr;
     /// The list's read transaction: started by Open, committed by Close, kept between them.
