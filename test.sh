@@ -75,6 +75,9 @@ fi
 export ZELM_TEST_SERVER="127.0.0.1/$port"
 export ZELM_TEST_SERVER_DIR="$srv/db"
 export QT_QPA_PLATFORM=offscreen
+# The suites assert the Italian texts; the English ones choose their language themselves.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 cd "$dir"
 log=$(mktemp /tmp/zelm-ctest.XXXXXX)
 status=0

@@ -197,9 +197,10 @@ QList<TPassoFatto> ApplicaPassi(TIBDatabase& db, TDatabase quale, const QString&
     CreaTabellaSchema(db);
     const int da = VersioneDi(db);
     if (da > VersioneAttuale(quale))
-        throw EZavoError(QStringLiteral("Il database %1 è alla versione %2, più recente di quella "
-                                        "che questo programma conosce (%3): occorre aggiornare "
-                                        "il pacchetto zelm.")
+        throw EZavoError(QCoreApplication::translate(
+                             "Schema", "Il database %1 è alla versione %2, più recente di quella "
+                                       "che questo programma conosce (%3): occorre aggiornare "
+                                       "il pacchetto zelm.")
                              .arg(zelm::copie::NomeDelDatabase(db.DatabaseName()))
                              .arg(da)
                              .arg(VersioneAttuale(quale)));
@@ -232,12 +233,13 @@ QList<TPassoFatto> ApplicaPassi(TIBDatabase& db, TDatabase quale, const QString&
             qCWarning(zelmDb).noquote()
                 << "passo" << p.versione << "non riuscito su" << db.DatabaseName() << ":"
                 << e.Message() << "| dettaglio:" << e.Dettaglio();
-            throw EZavoError(
-                QStringLiteral("Il passo %1 (%2) non è riuscito: %3. Il database è rimasto alla "
-                               "versione %4; corretta la causa, l'aggiornamento riprende da qui.")
-                    .arg(p.versione)
-                    .arg(descrizione, e.TestoUtente())
-                    .arg(fatti.isEmpty() ? da : fatti.last().versione));
+            throw EZavoError(QCoreApplication::translate(
+                                 "Schema",
+                                 "Il passo %1 (%2) non è riuscito: %3. Il database è rimasto alla "
+                                 "versione %4; corretta la causa, l'aggiornamento riprende da qui.")
+                                 .arg(p.versione)
+                                 .arg(descrizione, e.TestoUtente())
+                                 .arg(fatti.isEmpty() ? da : fatti.last().versione));
         }
         fatti.push_back({p.versione, descrizione});
         qCInfo(zelmDb).noquote() << "passo" << p.versione << "applicato a" << db.DatabaseName()
@@ -254,14 +256,16 @@ QString VerificaArchivio(TIBDatabase& db) {
         return QString();
     }
     if (v > attuale)
-        throw EZavoError(QStringLiteral("L'archivio è alla versione %1, più recente di quella che "
-                                        "questo programma conosce (%2): occorre aggiornare il "
-                                        "pacchetto zelm su questa postazione.")
+        throw EZavoError(QCoreApplication::translate(
+                             "Schema", "L'archivio è alla versione %1, più recente di quella che "
+                                       "questo programma conosce (%2): occorre aggiornare il "
+                                       "pacchetto zelm su questa postazione.")
                              .arg(v)
                              .arg(attuale));
     if (db.ViaServer())
         throw EZavoError(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "Schema",
                 "L'archivio è alla versione %1, questo programma richiede la %2: "
                 "l'amministratore lo aggiorni sul server con \"zelm-provision "
                 "CARTELLA --server HOST/PORTA: --alias --aggiorna\" (o \"site-server.sh\").")
@@ -277,8 +281,9 @@ QString VerificaArchivio(TIBDatabase& db) {
     zelm::copie::CopiaDelFile(db, copia);
     const QList<TPassoFatto> fatti = ApplicaPassi(db, TDatabase::Archivio, ProgrammaCorrente());
     RicreaTriggerStorico(path);
-    const QString detto = QStringLiteral("L'archivio è stato aggiornato dalla versione %1 alla %2; "
-                                         "la copia di prima è %3.")
+    const QString detto = QCoreApplication::translate(
+                              "Schema", "L'archivio è stato aggiornato dalla versione %1 alla %2; "
+                                        "la copia di prima è %3.")
                               .arg(v)
                               .arg(attuale)
                               .arg(QDir::cleanPath(copia));

@@ -12,6 +12,7 @@
 #include "SiteRoles.h"
 #include "Storico.h"
 
+#include "framework/core/Lingua.h"
 #include "framework/core/Log.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/db/DBConnection.h"
@@ -28,7 +29,8 @@
 #include <QTextStream>
 
 namespace {
-const char* const kUso =
+const char* const kUso = QT_TRANSLATE_NOOP(
+    "zelm-provision",
     "Uso: zelm-provision CARTELLA [--empty] [--replace] [--server HOST/PORTA:]\n"
     "Prepara la cartella del programma ospite: user/user.fdb, dati/archivio.fdb, bin, temp, foto.\n"
     "  --empty     database vuoti, senza i dati dimostrativi\n"
@@ -57,8 +59,13 @@ const char* const kUso =
     "  --sospendi-storico  toglie i trigger della storia delle schede (la sospensione è\n"
     "              l'ultima riga della storia) perché il programma ospite possa cambiare le\n"
     "              tabelle delle schede; --aggiorna li rimette sulle colonne di allora\n"
-    "  --version   la versione; --help questo testo\n";
+    "  --version   la versione; --help questo testo\n");
+
+/// One of this program's texts in the language of the locale it runs in.
+QString Tr(const char* testo) {
+    return QCoreApplication::translate("zelm-provision", testo);
 }
+} // namespace
 
 namespace {
 using zelm::schema::TDatabase;
@@ -100,20 +107,31 @@ bool PreparaAggiornamento(const THostFolder& f, bool userThere, bool archiveTher
             versione = zelm::schema::VersioneDi(db);
         }
         const int attuale = zelm::schema::VersioneAttuale(d.quale);
-        out << d.nome << ": versione " << versione
-            << (versione == 0 ? " (precedente alle versioni)" : "")
-            << ", questo programma porta la " << attuale << "\n";
+        out << (versione == 0
+                    ? Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                           "%1: versione %2 (precedente alle versioni), questo "
+                                           "programma porta la %3"))
+                    : Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                           "%1: versione %2, questo programma porta la %3")))
+                   .arg(d.nome)
+                   .arg(versione)
+                   .arg(attuale)
+            << "\n";
         if (versione > attuale) {
             out.flush();
-            QTextStream(stderr) << d.nome << " più recente di questo programma: occorre "
-                                << "aggiornare il pacchetto zelm; nulla è stato cambiato.\n";
+            QTextStream(stderr) << Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                                        "%1 più recente di questo programma: "
+                                                        "occorre aggiornare il pacchetto zelm; "
+                                                        "nulla è stato cambiato."))
+                                       .arg(d.nome)
+                                << "\n";
             return false;
         }
         if (versione == attuale)
             continue;
         const QString copia =
             zelm::copie::FileDellaCopia(f.root + QStringLiteral("/copie"), d.path, versione);
-        out << "Copia di sicurezza: " << copia << "\n";
+        out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Copia di sicurezza: %1")).arg(copia) << "\n";
         out.flush();
         zelm::copie::CopiaDiSicurezza(connection, copia);
     }
@@ -123,6 +141,7 @@ bool PreparaAggiornamento(const THostFolder& f, bool userThere, bool archiveTher
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    zelm::lingua::Attiva(zelm::lingua::DaAmbiente());
     zelm::log::Installa(QStringLiteral("zelm-provision"));
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr), out(stdout);
@@ -133,7 +152,10 @@ int main(int argc, char** argv) {
     QString cartellaCopie, verifica, conserva = QStringLiteral("14");
     const auto value = [&](int& i, QString& into) {
         if (i + 1 >= args.size()) {
-            err << "Manca il valore dell'opzione " << args[i] << "\n" << kUso;
+            err << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Manca il valore dell'opzione %1"))
+                       .arg(args[i])
+                << "\n"
+                << Tr(kUso);
             return false;
         }
         into = args[++i];
@@ -142,7 +164,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            out << kUso;
+            out << Tr(kUso);
             return 0;
         }
         if (a == QLatin1String("--version")) {
@@ -188,17 +210,20 @@ int main(int argc, char** argv) {
                 return 2;
             (a == QLatin1String("--ditta") ? ditte : assegna) << v;
         } else if (a.startsWith(QLatin1Char('-'))) {
-            err << "Opzione sconosciuta: " << a << "\n" << kUso;
+            err << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Opzione sconosciuta: %1")).arg(a) << "\n"
+                << Tr(kUso);
             return 2;
         } else if (folder.isEmpty()) {
             folder = a;
         } else {
-            err << "Una sola cartella, non anche " << a << "\n" << kUso;
+            err << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Una sola cartella, non anche %1")).arg(a)
+                << "\n"
+                << Tr(kUso);
             return 2;
         }
     }
     if (folder.isEmpty()) {
-        err << kUso;
+        err << Tr(kUso);
         return 2;
     }
     // A site's server has its own administrator password: given the Firebird way. An account
@@ -213,7 +238,8 @@ int main(int argc, char** argv) {
                                    : zelm::sito::kAmministratore);
     }
     if (perAlias && server.isEmpty()) {
-        err << "--alias vale solo con --server\n" << kUso;
+        err << Tr(QT_TRANSLATE_NOOP("zelm-provision", "--alias vale solo con --server")) << "\n"
+            << Tr(kUso);
         return 2;
     }
     const THostFolder layout = HostFolderLayout(folder, server, perAlias);
@@ -231,7 +257,10 @@ int main(int argc, char** argv) {
         bool numero = false;
         const int quante = conserva.toInt(&numero);
         if (!numero || quante < 1) {
-            err << "--conserva: un numero di copie da 1 in su, non " << conserva << "\n";
+            err << Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                        "--conserva: un numero di copie da 1 in su, non %1"))
+                       .arg(conserva)
+                << "\n";
             return 2;
         }
         if (cartellaCopie.isEmpty())
@@ -240,11 +269,15 @@ int main(int argc, char** argv) {
             if (copia)
                 for (const QString& fatta :
                      zelm::copie::CopiaDelSito(layout, cartellaCopie, quante))
-                    out << "Copia fatta: " << fatta << "\n";
+                    out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Copia fatta: %1")).arg(fatta)
+                        << "\n";
             if (verificaUltima) {
                 verifica = zelm::copie::UltimaCopia(cartellaCopie);
                 if (verifica.isEmpty()) {
-                    err << "Nessuna copia dell'archivio in " << cartellaCopie << "\n";
+                    err << Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                                "Nessuna copia dell'archivio in %1"))
+                               .arg(cartellaCopie)
+                        << "\n";
                     return 1;
                 }
             }
@@ -259,9 +292,14 @@ int main(int argc, char** argv) {
     if (sospendi) {
         try {
             out << (SospendiStorico(layout.Connection(layout.archiveDb))
-                        ? "Storia delle schede sospesa: i suoi trigger sono tolti finché "
-                          "zelm-provision CARTELLA --aggiorna non li rimette.\n"
-                        : "La storia delle schede non ha trigger: nulla da sospendere.\n");
+                        ? Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                               "Storia delle schede sospesa: i suoi trigger sono "
+                                               "tolti finché zelm-provision CARTELLA --aggiorna "
+                                               "non li rimette."))
+                        : Tr(QT_TRANSLATE_NOOP(
+                              "zelm-provision",
+                              "La storia delle schede non ha trigger: nulla da sospendere.")))
+                << "\n";
         } catch (const EZavoError& e) {
             err << LogCurrentError() << "\n";
             return 1;
@@ -275,37 +313,49 @@ int main(int argc, char** argv) {
             return 1;
         const THostFolder f = ProvisionHostFolder(folder, demo, replace, server, perAlias);
         const auto said = [&](bool there) {
-            return !there    ? QStringLiteral("creato")
-                   : replace ? QStringLiteral("sostituito")
-                             : QStringLiteral("mantenuto");
+            return !there    ? Tr(QT_TRANSLATE_NOOP("zelm-provision", "creato"))
+                   : replace ? Tr(QT_TRANSLATE_NOOP("zelm-provision", "sostituito"))
+                             : Tr(QT_TRANSLATE_NOOP("zelm-provision", "mantenuto"));
         };
-        out << "Database utenti " << said(userThere) << ": " << f.userDb << "\nArchivio "
-            << said(archiveThere) << ": " << f.archiveDb << "\n";
+        out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Database utenti %1: %2"))
+                   .arg(said(userThere), f.userDb)
+            << "\n"
+            << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Archivio %1: %2"))
+                   .arg(said(archiveThere), f.archiveDb)
+            << "\n";
         for (const QString& a : f.aggiornamenti)
-            out << "Passo applicato: " << a << "\n";
+            out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Passo applicato: %1")).arg(a) << "\n";
         const QStringList connections{f.Connection(f.userDb), f.Connection(f.archiveDb)};
         // A site's roles see what the steps added; the history's writer keeps its rights.
         if (!ruoli && !f.aggiornamenti.isEmpty() && HaIRuoli(f.Connection(f.archiveDb))) {
             for (const QString& c : connections)
                 zelm::sito::ApplicaRuoli(c);
-            out << "Ruoli concessi di nuovo: " << zelm::sito::Ruoli().join(QStringLiteral(", "))
+            out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Ruoli concessi di nuovo: %1"))
+                       .arg(zelm::sito::Ruoli().join(QStringLiteral(", ")))
                 << "\n";
         }
         if (userThere || archiveThere)
-            out << (f.aggiornamenti.isEmpty() ? "Nessun passo da applicare: i database erano "
-                                                "già alla versione di questo programma.\n"
-                                              : "Aggiornamento completato.\n");
+            out << (f.aggiornamenti.isEmpty()
+                        ? Tr(QT_TRANSLATE_NOOP("zelm-provision",
+                                               "Nessun passo da applicare: i database erano già "
+                                               "alla versione di questo programma."))
+                        : Tr(QT_TRANSLATE_NOOP("zelm-provision", "Aggiornamento completato.")))
+                << "\n";
         if (ruoli) {
             for (const QString& c : connections)
                 zelm::sito::ApplicaRuoli(c);
-            out << "Ruoli: " << zelm::sito::Ruoli().join(QStringLiteral(", ")) << "\n";
+            out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Ruoli: %1"))
+                       .arg(zelm::sito::Ruoli().join(QStringLiteral(", ")))
+                << "\n";
         }
         for (const QString& a : assegna) {
             const QString ruolo = a.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
             const QString utente = a.section(QLatin1Char('='), 1).trimmed();
             for (const QString& c : connections)
                 zelm::sito::AssegnaRuolo(c, ruolo, utente);
-            out << "Utente " << utente.toUpper() << ": ruolo " << ruolo << "\n";
+            out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Utente %1: ruolo %2"))
+                       .arg(utente.toUpper(), ruolo)
+                << "\n";
         }
         if (!archivio.isEmpty()) {
             if (ditte.isEmpty()) {
@@ -314,15 +364,20 @@ int main(int argc, char** argv) {
                     ditte << tutte.first();
             }
             const int n = zelm::sito::PuntaArchivio(f.Connection(f.userDb), archivio, ditte);
-            out << "Archivio " << archivio << " per " << ditte.join(QStringLiteral(", ")) << " ("
-                << n << " parametri)\n";
+            out << Tr(QT_TRANSLATE_NOOP("zelm-provision", "Archivio %1 per %2 (%3 parametri)"))
+                       .arg(archivio, ditte.join(QStringLiteral(", ")))
+                       .arg(n)
+                << "\n";
         }
     } catch (const EDatabaseError& e) {
         // The engine's refusal of a change of shape names no Italian cause.
         if (e.HasCode(FbCode::NoPermission) || e.HasCode(FbCode::NoPrivilege))
-            err << "Operazione non permessa all'utente del database: creare o aggiornare gli "
-                   "oggetti dell'archivio richiede il proprietario del database o SYSDBA "
-                   "(ISC_USER/ISC_PASSWORD).\n";
+            err << Tr(QT_TRANSLATE_NOOP(
+                       "zelm-provision",
+                       "Operazione non permessa all'utente del database: creare o aggiornare gli "
+                       "oggetti dell'archivio richiede il proprietario del database o SYSDBA "
+                       "(ISC_USER/ISC_PASSWORD)."))
+                << "\n";
         err << LogCurrentError() << "\n";
         return 1;
     } catch (const EZavoError& e) {

@@ -33,8 +33,9 @@ QString THostLoader::HostFolder(QString* perche) {
         if (!folder.isEmpty())
             return folder;
         if (perche)
-            *perche = QStringLiteral("Il file %1 non indica la cartella dell'ospite "
-                                     "(manca la riga folder=CARTELLA).")
+            *perche = QCoreApplication::translate("THostLoader",
+                                                  "Il file %1 non indica la cartella dell'ospite "
+                                                  "(manca la riga folder=CARTELLA).")
                           .arg(conf);
         return QString();
     }
@@ -42,7 +43,8 @@ QString THostLoader::HostFolder(QString* perche) {
     if (QFileInfo::exists(own + QStringLiteral("/user/user.fdb")))
         return own;
     if (perche)
-        *perche = QStringLiteral(
+        *perche = QCoreApplication::translate(
+                      "THostLoader",
                       "Nessuna cartella dell'ospite indicata. Indicarla con --folder CARTELLA, "
                       "con la variabile ZELM_HOST_DIR o nel file %1 (riga folder=CARTELLA); "
                       "una cartella nuova si prepara con: zelm-provision CARTELLA")
@@ -61,7 +63,9 @@ bool THostLoader::Call(const QString& entry, int utente, int idFinestra) {
     auto show = reinterpret_cast<ShowFn>(fLibrary.resolve(entry.toLatin1().constData()));
     auto error = reinterpret_cast<ErrorFn>(fLibrary.resolve("ZelmUltimoErrore"));
     if (!show || !error) {
-        fLastError = QStringLiteral("Funzione %1 non trovata nella libreria").arg(entry);
+        fLastError =
+            QCoreApplication::translate("THostLoader", "Funzione %1 non trovata nella libreria")
+                .arg(entry);
         return false;
     }
     show(utente, idFinestra);

@@ -8,6 +8,7 @@
 #include "HostDb.h"
 #include "HostLoader.h"
 
+#include "framework/core/Lingua.h"
 #include "framework/core/Log.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/core/ZavoError.h"
@@ -24,7 +25,8 @@
 #include <cstring>
 
 namespace {
-const char* const kUso =
+const char* const kUso = QT_TRANSLATE_NOOP(
+    "zelm-host",
     "Uso: zelm-host [--folder CARTELLA] [--library PERCORSO] [--check] [--grid]\n"
     "               [FUNZIONE [UTENTE [IDFINESTRA]]]\n"
     "Apre una finestra del plug-in (ShowZelmModelFormX, ShowImpXlsHelvoFormX,\n"
@@ -35,14 +37,19 @@ const char* const kUso =
     "  --check     apre, stampa i titoli delle finestre aperte, chiude ed esce\n"
     "  --grid      la griglia configurabile sulle schede dimostrative\n"
     "  --dialog-errors  gli errori anche in una finestra (avviato dal menu, senza terminale)\n"
-    "  --version   la versione; --help questo testo\n";
+    "  --version   la versione; --help questo testo\n");
+
+/// The usage in the session locale's language (the user's parameter is not known here).
+QString Uso() {
+    return zelm::lingua::Traduci(zelm::lingua::DaAmbiente(), "zelm-host", kUso);
 }
+} // namespace
 
 int main(int argc, char** argv) {
     // Answered before any window system is needed: a terminal without a display asks them too.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUso, stdout);
+            std::fputs(Uso().toUtf8().constData(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -52,6 +59,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     zelm::log::Installa(QStringLiteral("zelm-host"));
+    // Its own messages in the locale's language; each window then takes its user's.
+    zelm::lingua::Attiva(zelm::lingua::DaAmbiente());
     QTextStream out(stdout), err(stderr);
     QStringList args = app.arguments().mid(1);
     auto option = [&](const QString& name) {
@@ -72,12 +81,15 @@ int main(int argc, char** argv) {
         err << text << "\n";
         err.flush();
         if (dialogErrors)
-            QMessageBox::critical(nullptr, QStringLiteral("Schede modello"), text);
+            QMessageBox::critical(nullptr,
+                                  QCoreApplication::translate("zelm-host", "Schede modello"), text);
         return code;
     };
     for (const QString& a : args)
         if (a.startsWith(QLatin1Char('-'))) {
-            err << "Opzione sconosciuta: " << a << "\n" << kUso;
+            err << QCoreApplication::translate("zelm-host", "Opzione sconosciuta: %1").arg(a)
+                << "\n"
+                << Uso();
             return 2;
         }
     if (folder.isEmpty()) {
@@ -101,12 +113,16 @@ int main(int argc, char** argv) {
             QFileInfo::exists(QFileInfo(host.userDb).dir().filePath(QStringLiteral("dati.ini")));
         if (!postazione &&
             (!QFileInfo::exists(host.userDb) || !QFileInfo::exists(host.archiveDb))) {
-            out << "Preparazione dell'ambiente dimostrativo in " << host.root << "\n";
+            out << QCoreApplication::translate("zelm-host",
+                                               "Preparazione dell'ambiente dimostrativo in %1")
+                       .arg(host.root)
+                << "\n";
             out.flush();
             try {
                 ProvisionHostFolder(folder, true, false);
             } catch (const EZavoError& e) {
-                return fail(QStringLiteral("Errore: ") + LogCurrentError(), 1);
+                return fail(
+                    QCoreApplication::translate("zelm-host", "Errore: ") + LogCurrentError(), 1);
             }
         }
     }
@@ -115,7 +131,8 @@ int main(int argc, char** argv) {
         try {
             ShowGridDemo(args.value(1, QStringLiteral("1")).toInt());
         } catch (const EZavoError& e) {
-            return fail(QStringLiteral("Errore: ") + LogCurrentError(), 1);
+            return fail(QCoreApplication::translate("zelm-host", "Errore: ") + LogCurrentError(),
+                        1);
         }
         if (check) {
             app.processEvents();
@@ -148,9 +165,11 @@ int main(int argc, char** argv) {
     }
     THostLoader loader;
     if (!loader.Load(library))
-        return fail(QStringLiteral("Libreria non caricata: ") + loader.ErrorString(), 1);
+        return fail(QCoreApplication::translate("zelm-host", "Libreria non caricata: ") +
+                        loader.ErrorString(),
+                    1);
     if (!loader.Call(entry, utente, idFinestra))
-        return fail(QStringLiteral("Errore: ") + loader.LastError(), 1);
+        return fail(QCoreApplication::translate("zelm-host", "Errore: ") + loader.LastError(), 1);
     if (check) {
         app.processEvents();
         for (QWidget* w : QApplication::topLevelWidgets())

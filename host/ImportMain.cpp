@@ -8,6 +8,7 @@
 #include "HostLoader.h"
 
 #include "Schema.h"
+#include "framework/core/Lingua.h"
 #include "framework/core/Log.h"
 #include "framework/core/SlotGuard.h"
 #include "framework/core/WinPath.h"
@@ -34,7 +35,10 @@ QString Campo(QString text) {
 
 int Uso(QTextStream& err, const QString& why) {
     err << why << "\n"
-        << "Uso: zelm-import [--folder CARTELLA] [--user N] [--foto] PERCORSO...\n";
+        << QCoreApplication::translate(
+               "zelm-import",
+               "Uso: zelm-import [--folder CARTELLA] [--user N] [--foto] PERCORSO...")
+        << "\n";
     return 2;
 }
 } // namespace
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     zelm::log::Installa(QStringLiteral("zelm-import"));
+    // The locale's language until the user's own is known (its parameter, once the session opens).
+    zelm::lingua::Attiva(zelm::lingua::DaAmbiente());
     QTextStream out(stdout), err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
     QString folder;
@@ -58,33 +64,40 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            out << "Uso: zelm-import [--folder CARTELLA] [--user N] [--foto] PERCORSO...\n"
-                << "Importa le cartelle di lavoro (.xls, .xlsx) del sistema di origine come "
-                   "schede modello.\n"
-                << "  --folder  la cartella del programma ospite; predefinita ZELM_HOST_DIR,\n"
-                << "            poi folder= di /etc/zelm/zelm.conf (o del file in ZELM_CONF)\n";
+            out << QCoreApplication::translate(
+                "zelm-import",
+                "Uso: zelm-import [--folder CARTELLA] [--user N] [--foto] PERCORSO...\n"
+                "Importa le cartelle di lavoro (.xls, .xlsx) del sistema di origine come "
+                "schede modello.\n"
+                "  --folder  la cartella del programma ospite; predefinita ZELM_HOST_DIR,\n"
+                "            poi folder= di /etc/zelm/zelm.conf (o del file in ZELM_CONF)\n");
             return 0;
         }
         const bool valued = a == QLatin1String("--folder") || a == QLatin1String("--user");
         if (valued && (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))))
-            return Uso(err, QStringLiteral("Manca il valore dell'opzione %1").arg(a));
+            return Uso(err,
+                       QCoreApplication::translate("zelm-import", "Manca il valore dell'opzione %1")
+                           .arg(a));
         if (a == QLatin1String("--folder")) {
             folder = args[++i];
         } else if (a == QLatin1String("--user")) {
             bool ok = false;
             utente = args[++i].toInt(&ok);
             if (!ok)
-                return Uso(err, QStringLiteral("Utente non valido: %1").arg(args[i]));
+                return Uso(err, QCoreApplication::translate("zelm-import", "Utente non valido: %1")
+                                    .arg(args[i]));
         } else if (a == QLatin1String("--foto")) {
             foto = true;
         } else if (a.startsWith(QLatin1String("--"))) {
-            return Uso(err, QStringLiteral("Opzione sconosciuta: %1").arg(a));
+            return Uso(
+                err, QCoreApplication::translate("zelm-import", "Opzione sconosciuta: %1").arg(a));
         } else {
             paths << a;
         }
     }
     if (paths.isEmpty())
-        return Uso(err, QStringLiteral("Nessun file o cartella da importare"));
+        return Uso(
+            err, QCoreApplication::translate("zelm-import", "Nessun file o cartella da importare"));
     if (folder.isEmpty()) {
         QString perche;
         folder = THostLoader::HostFolder(&perche);
@@ -99,13 +112,17 @@ int main(int argc, char** argv) {
         QFile credenziale(dir + QStringLiteral("/password"));
         if (credenziale.exists()) {
             if (!credenziale.open(QIODevice::ReadOnly)) {
-                err << "Credenziale non leggibile: " << credenziale.fileName() << "\n";
+                err << QCoreApplication::translate("zelm-import", "Credenziale non leggibile: %1")
+                           .arg(credenziale.fileName())
+                    << "\n";
                 return 2;
             }
             const QString password =
                 QString::fromUtf8(credenziale.readLine()).remove(QLatin1Char('\r')).trimmed();
             if (password.isEmpty()) {
-                err << "Credenziale vuota: " << credenziale.fileName() << "\n";
+                err << QCoreApplication::translate("zelm-import", "Credenziale vuota: %1")
+                           .arg(credenziale.fileName())
+                    << "\n";
                 return 2;
             }
             ImpostaPasswordFornita(password);
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
         // The archive at this build's schema version, or refused (exit 2) naming the command.
         InstallaVerificaArchivio(zelm::schema::VerificaArchivio);
         TSession session(nullptr, utente);
+        zelm::lingua::Attiva(zelm::lingua::Scelta(session.ParametriTrebon()->Lingua()));
         if (!session.AvvisoApertura().isEmpty())
             err << session.AvvisoApertura() << "\n";
         TImportXls import(session.IBDatabase(), utente, session.ParametriTrebon()->TempDir(),
@@ -154,8 +172,10 @@ int main(int argc, char** argv) {
                 ++failed;
         }
         if (attempted == 0)
-            return setup > 0 ? 2
-                             : Uso(err, QStringLiteral("Nessuna cartella di lavoro da importare"));
+            return setup > 0
+                       ? 2
+                       : Uso(err, QCoreApplication::translate(
+                                      "zelm-import", "Nessuna cartella di lavoro da importare"));
         return failed > 0 || setup > 0 ? 1 : 0;
     } catch (const EZavoError& e) {
         err << LogCurrentError() << "\n";

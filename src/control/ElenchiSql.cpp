@@ -29,7 +29,7 @@ QString TitoloCampoStorico() {
         for (const TColonna& c : tabella->colonne)
             caso += QStringLiteral(" WHEN %1 THEN %2")
                         .arg(TestoSql(QLatin1String(o.oggetto) + '.' + QLatin1String(c.nome)),
-                             TestoSql(QString::fromUtf8(c.titolo)));
+                             TestoSql(TitoloColonna(c)));
     }
     return QStringLiteral("COALESCE(") + caso + QStringLiteral(" END, ZELMMODELSTORICO.CAMPO)");
 }

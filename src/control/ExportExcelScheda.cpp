@@ -32,8 +32,8 @@ TCellStyle operator|(TCellStyle a, const TCellStyle& b) {
 /// Writes the form cell block by cell block; rows are counted from 1 as the sheet shows them.
 class TExportExcelScheda::TWriter {
 public:
-    TWriter(TSheetCanvas& form, const TZelmModelContext& context)
-        : s(form), ctx(context), m(*context.Model()) {}
+    TWriter(TSheetCanvas& form, const TZelmModelContext& context, zelm::lingua::TLingua lingua)
+        : s(form), ctx(context), m(*context.Model()), lingua(lingua) {}
 
     void Run() {
         const int headerEnd = Header(1);
@@ -50,6 +50,11 @@ public:
     }
 
 private:
+    /// A label of the form in the sheet's own language, whatever the session's.
+    QString Etichetta(const char* testo) const {
+        return zelm::lingua::Traduci(lingua, "TExportExcelScheda", testo);
+    }
+
     // Rows are counted from 1 here, as the sheet shows them.
     static TCellArea Range(int c1, int r1, int c2, int r2) { return {c1, r1 - 1, c2, r2 - 1}; }
     static TCellArea Range(int c1, int c2, int row) { return Range(c1, row, c2, row); }
@@ -156,10 +161,15 @@ private:
         Style(Range(A, r, T, r + 3), Centre() | Fill(kYellow) | Frame(kThick));
         Style(Range(A, T, r), Text(11, true, true) | Intera());
         const std::pair<std::pair<int, int>, const char*> labels[] = {
-            {{A, B}, "CLIENTE"}, {{C, E}, "LAVORAZIONE"}, {{F, H}, "CODICE"}, {{I, K}, "FORMA"},
-            {{L, N}, "TACCO"},   {{O, Q}, "PLATO"},       {{R, T}, "DATA"}};
+            {{A, B}, QT_TRANSLATE_NOOP("TExportExcelScheda", "CLIENTE")},
+            {{C, E}, QT_TRANSLATE_NOOP("TExportExcelScheda", "LAVORAZIONE")},
+            {{F, H}, QT_TRANSLATE_NOOP("TExportExcelScheda", "CODICE")},
+            {{I, K}, QT_TRANSLATE_NOOP("TExportExcelScheda", "FORMA")},
+            {{L, N}, QT_TRANSLATE_NOOP("TExportExcelScheda", "TACCO")},
+            {{O, Q}, QT_TRANSLATE_NOOP("TExportExcelScheda", "PLATO")},
+            {{R, T}, QT_TRANSLATE_NOOP("TExportExcelScheda", "DATA")}};
         for (const auto& [cols, label] : labels)
-            MergePut(Range(cols.first, cols.second, r), QString::fromLatin1(label));
+            MergePut(Range(cols.first, cols.second, r), Etichetta(label));
         Style(Range(A, r + 1, T, r + 3), Middle() | Text(14, true) | Wrap());
         const std::pair<std::pair<int, int>, QString> values[] = {
             {{A, B}, m.SiglaCliente()}, {{C, E}, m.Lavorazione()}, {{F, H}, m.Codice()},
@@ -180,7 +190,7 @@ private:
         s.RowHeight(r - 1, 630);
         Style(Range(A, T, r),
               Centre() | Text(15, true) | Ink(kWhite) | Fill(kDarkGreen) | Frame(kThin));
-        MergePut(Range(A, D, r), QStringLiteral("STAGIONE"));
+        MergePut(Range(A, D, r), Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "STAGIONE")));
         MergePut(Range(E, T, r), m.Stagione());
         ++r;
 
@@ -188,7 +198,7 @@ private:
         const TZelmModelDettDataList* dett = ctx.Dett();
         if (dett && !dett->IsEmpty()) {
             Style(Range(A, T, r), Centre() | Text(11, true) | Fill(kYellow) | Frame(kThin));
-            Put(Cell(A, r), QStringLiteral("TAGLIE"));
+            Put(Cell(A, r), Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "TAGLIE")));
             Style(Range(B, R, r), Fill(kOrange));
             if (const TTaglieOperativeDataList* sizes = ctx.TaglieOperative())
                 for (int i = 0; i < TZelmModelDettData::kSizes && i < sizes->Count(); ++i)
@@ -211,13 +221,14 @@ private:
 
         // 8, 9. Type and processing mode.
         const std::tuple<int, const char*, QString> lines[] = {
-            {kDarkRed, "TIPO", m.Tipo()}, {kDarkBlue, "LAVORAZ.", m.ModoLavorazione()}};
+            {kDarkRed, QT_TRANSLATE_NOOP("TExportExcelScheda", "TIPO"), m.Tipo()},
+            {kDarkBlue, QT_TRANSLATE_NOOP("TExportExcelScheda", "LAVORAZ."), m.ModoLavorazione()}};
         for (const auto& [ink, label, value] : lines) {
             s.RowHeight(r - 1, 600);
             Style(Range(A, T, r),
                   Centre() | Middle() | Ink(ink) | Fill(kYellow) | Bold() | Frame(kThin));
             Style(Cell(A, r), Text(11) | Intera());
-            Put(Cell(A, r), QString::fromLatin1(label));
+            Put(Cell(A, r), Etichetta(label));
             Style(Range(B, R, r), Text(16));
             MergePut(Range(B, R, r), value);
             s.Merge(Range(S, T, r));
@@ -229,7 +240,7 @@ private:
         Style(Range(A, H, r),
               Centre() | Middle() | Ink(kDarkBlue) | Bold() | Fill(kOrange) | Frame(kThin));
         Style(Cell(A, r), Text(11) | Intera());
-        Put(Cell(A, r), QStringLiteral("MODELLO."));
+        Put(Cell(A, r), Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "MODELLO.")));
         s.Merge(Range(B, H, r));
         Style(Range(I, T, r),
               Centre() | Middle() | Ink(kWhite) | Fill(kDarkRed) | Text(16, true) | Frame(kThick));
@@ -242,7 +253,7 @@ private:
         s.RowHeight(r - 1, 710);
         Style(Range(A, H, r), Middle() | Fill(kYellow) | Frame(kThin));
         Style(Cell(A, r), Text(11, true));
-        Put(Cell(A, r), QStringLiteral("LINEA"));
+        Put(Cell(A, r), Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "LINEA")));
         Style(Range(B, H, r), Text(14, true, true) | Ink(kDarkRed));
         MergePut(Range(B, H, r), m.Linea());
         ++r;
@@ -263,7 +274,8 @@ private:
         s.RowHeight(r - 1, 710);
         Style(Range(A, H, r), Middle() | Text(13, true) | Fill(kSteel) | Frame(kThin, false));
         Style(Range(A, D, r), Intera());
-        MergePut(Range(A, D, r), QStringLiteral("INDUSTRIALIZZATORE"));
+        MergePut(Range(A, D, r),
+                 Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "INDUSTRIALIZZATORE")));
         MergePut(Range(E, H, r), m.Industrializzatore());
         return r;
     }
@@ -273,11 +285,12 @@ private:
         Style(Range(I, r, T, r + 2), Centre() | Middle() | Text(16, true) | Ink(kWhite));
         Style(Range(I, T, r), Fill(kDarkBlue));
         Style(Range(I, M, r), Frame(kThick));
-        MergePut(Range(I, M, r), QStringLiteral("SCHEDA"));
+        MergePut(Range(I, M, r), Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "SCHEDA")));
         Style(Range(N, T, r), Frame(kThin));
-        MergePut(Range(N, T, r), QStringLiteral("SUOLA"));
+        MergePut(Range(N, T, r), Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "SUOLA")));
         Style(Range(I, r + 1, T, r + 2), Fill(kBlue) | Frame(kThin));
-        MergePut(Range(I, r + 1, M, r + 2), QStringLiteral("FABBRICANTE"));
+        MergePut(Range(I, r + 1, M, r + 2),
+                 Etichetta(QT_TRANSLATE_NOOP("TExportExcelScheda", "FABBRICANTE")));
         s.Merge(Range(N, r + 1, T, r + 2));
         r += 3;
 
@@ -324,7 +337,7 @@ private:
             Style(Cell(J, r), Fill(kYellow) | Frame(kThick));
             Style(Range(K, O, r), Middle() | Text(size, true, true) | Fill(kYellow) |
                                       Frame(kThin, false) | Intera());
-            MergePut(Range(K, O, r), QString::fromLatin1(dates[i].first));
+            MergePut(Range(K, O, r), zelm::lingua::Traduci(lingua, "Tappe", dates[i].first));
             TCellStyle dateStyle =
                 Left() | Middle() | Text(size, true) | Fill(kLavender) | Frame(kThin, false);
             if (last)
@@ -377,15 +390,16 @@ private:
         for (int i = 0; i < 3; ++i)
             SpacerRow(r++);
         // 19–21. Notes.
-        const std::tuple<const char*, QString, bool> notes[] = {{"VARIE", m.NoteVarie(), false},
-                                                                {"CUOIO", m.NoteCuoio(), true},
-                                                                {"CAMP.", m.NoteCamp(), false}};
+        const std::tuple<const char*, QString, bool> notes[] = {
+            {QT_TRANSLATE_NOOP("TExportExcelScheda", "VARIE"), m.NoteVarie(), false},
+            {QT_TRANSLATE_NOOP("TExportExcelScheda", "CUOIO"), m.NoteCuoio(), true},
+            {QT_TRANSLATE_NOOP("TExportExcelScheda", "CAMP."), m.NoteCamp(), false}};
         for (const auto& [label, text, slate] : notes) {
             TCellStyle st = Text(11, true) | Fill(slate ? kSlate : kYellow) | Frame(kThin, false);
             if (slate)
                 st = st | Ink(kWhite);
             Style(Range(A, S, r), st | Wrap());
-            Put(Cell(A, r), QString::fromLatin1(label));
+            Put(Cell(A, r), Etichetta(label));
             MergePut(Range(B, S, r), Notes(text));
             Style(Cell(T, r), Fill(kYellow));
             ++r;
@@ -400,6 +414,7 @@ private:
     TSheetCanvas& s;
     const TZelmModelContext& ctx;
     const TZelmModelData& m;
+    const zelm::lingua::TLingua lingua;
 };
 
 TExportExcelScheda::TExportExcelScheda(QObject* owner) : QObject(owner) {}
@@ -413,26 +428,24 @@ std::unique_ptr<TValidationResult> TExportExcelScheda::Prepare() const {
     // once the file itself is gone.
     RimuoviBloccoOfficeOrfano(full);
     if (info.exists()) {
-        result->AppendWarning(QStringLiteral("File \"%1\" già presente").arg(full));
+        result->AppendWarning(tr("File \"%1\" già presente").arg(full));
         const QString reason = MotivoAccessoNegato(full);
         if (!reason.isEmpty())
-            result->AppendError(
-                QStringLiteral("Impossibile accedere al file \"%1\".\r\nProbabilmente "
-                               "è già aperto da un altro utente o applicazione\r\n")
-                    .arg(full) +
-                reason);
+            result->AppendError(tr("Impossibile accedere al file \"%1\".\r\nProbabilmente "
+                                   "è già aperto da un altro utente o applicazione\r\n")
+                                    .arg(full) +
+                                reason);
     } else if (!QFileInfo(info.absolutePath()).isDir()) {
-        result->AppendError(
-            QStringLiteral("Directory \"%1\" non trovata").arg(info.absolutePath()));
+        result->AppendError(tr("Directory \"%1\" non trovata").arg(info.absolutePath()));
     }
     return result;
 }
 
 void TExportExcelScheda::Exec() {
     if (!Context || !Context->Model())
-        throw EZavoError(QStringLiteral("Nessuna scheda da esportare"));
+        throw EZavoError(tr("Nessuna scheda da esportare"));
     TSheetCanvas form;
-    TWriter(form, *Context).Run();
+    TWriter(form, *Context, Lingua).Run();
     const QString target = QFileInfo(FileName).absoluteFilePath();
     const TFormato formato = FormatoDi(FileName);
     if (formato == TFormato::Xlsx) {
@@ -444,8 +457,7 @@ void TExportExcelScheda::Exec() {
     // named: the office need not guess what it is given.
     QTemporaryDir temp;
     if (!temp.isValid())
-        throw EZavoError(
-            QStringLiteral("Cartella temporanea non creata: %1").arg(temp.errorString()));
+        throw EZavoError(tr("Cartella temporanea non creata: %1").arg(temp.errorString()));
     const QString xlsx = temp.filePath(QStringLiteral("scheda.xlsx"));
     form.WriteXlsx(xlsx);
     auto sheet =

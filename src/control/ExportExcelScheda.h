@@ -2,6 +2,7 @@
 // Excel 97 workbook (that form converted by the office) or a PDF page with the sheet's QR code.
 #pragma once
 
+#include "framework/core/Lingua.h"
 #include "model/DataObject.h"
 #include "model/ZelmModelContext.h"
 
@@ -25,6 +26,9 @@ public:
     QString FileName;
     /// A picture of the sheet's QR code for the PDF (made by the window layer; none: no code).
     QString FileQrCode;
+    /// The language of the form's labels ("Lingua della scheda"): an Italian clerk prints an
+    /// English sheet for a factory abroad. The values are written as stored.
+    zelm::lingua::TLingua Lingua = zelm::lingua::Attiva();
 
     enum class TFormato { Xls, Xlsx, Pdf };
     static TFormato FormatoDi(const QString& fileName);

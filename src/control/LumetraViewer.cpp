@@ -66,19 +66,19 @@ void TLumetraViewer::Prepare() {
         fInitialised = true;
     if (!fInitialised) {
         if (!CompanionPresente())
-            throw EZavoError(QStringLiteral("File %1 non trovato").arg(ProgramName()));
+            throw EZavoError(tr("File %1 non trovato").arg(ProgramName()));
         const QString ini = ParameterFileName();
         TZavoUser user;
         try {
             if (!QFileInfo(ini).isFile())
-                throw EZavoError(QStringLiteral("File %1 non trovato").arg(ini));
+                throw EZavoError(tr("File %1 non trovato").arg(ini));
             TDBConnectionInfo info;
             info.FileName = HostProgramDir() + QStringLiteral("user/user.fdb");
             info.LoadFromIniFile(ini, QStringLiteral("CONFIG"));
             user.ConnettiDB(info);
         } catch (const EZavoError& e) {
-            throw EZavoError(QStringLiteral("Impossibile stabilire la connessione allo USER.FDB "
-                                            "parametrizzato in %1\r\n")
+            throw EZavoError(tr("Impossibile stabilire la connessione allo USER.FDB "
+                                "parametrizzato in %1\r\n")
                                  .arg(ini) +
                              e.Message());
         }
@@ -87,14 +87,13 @@ void TLumetraViewer::Prepare() {
                                   Session->ZavoUser()->DittaUtente());
         } catch (const EZavoError& e) {
             throw EZavoError(
-                QStringLiteral("Errore di configurazione nello USER.FDB parametrizzato in %1\r\n")
-                    .arg(ini) +
+                tr("Errore di configurazione nello USER.FDB parametrizzato in %1\r\n").arg(ini) +
                 e.Message());
         }
         fInitialised = true;
     }
     if (CodiceItem.isEmpty())
-        throw EZavoError(QStringLiteral("Codice Item non specificato"));
+        throw EZavoError(tr("Codice Item non specificato"));
 }
 
 int TLumetraViewer::Run(bool pick) {
@@ -112,8 +111,7 @@ int TLumetraViewer::Run(bool pick) {
     } catch (const EZavoError& e) {
         if (fTransaction && fTransaction->InTransaction())
             fTransaction->Rollback();
-        throw EZavoError(QStringLiteral("Errore durante la scrittura log chiamata a Viewer\r\n") +
-                         e.Message());
+        throw EZavoError(tr("Errore durante la scrittura log chiamata a Viewer\r\n") + e.Message());
     }
     if (VisoreIncorporato && !CompanionPresente()) {
         MostraIncorporato(call, pick);
@@ -179,7 +177,7 @@ bool TLumetraViewer::PickPhoto(QString& fileName) {
         return false;
     const QString name = photo->FileName();
     if (!QFileInfo::exists(name))
-        throw EZavoError(QStringLiteral("Immagine \"%1\" non trovata").arg(name));
+        throw EZavoError(TLumetraViewer::tr("Immagine \"%1\" non trovata").arg(name));
     fileName = name;
     return true;
 }

@@ -15,7 +15,7 @@ TServiceBase::~TServiceBase() {
 
 TIBDatabase& TServiceBase::IBDatabase() const {
     if (!fSession)
-        throw EZavoError(QStringLiteral("Sessione non impostata"));
+        throw EZavoError(tr("Sessione non impostata"));
     return fSession->IBDatabase();
 }
 
@@ -44,8 +44,8 @@ void TServiceBase::StartTransaction() {
     if (IBTransaction().Persa()) {
         TransazionePersa();
         IBTransaction().StartTransaction(); // a fresh snapshot; the mark is cleared
-        throw EZavoError(QStringLiteral("La connessione all'archivio si era interrotta ed è stata "
-                                        "ripristinata: ripetere l'operazione."));
+        throw EZavoError(tr("La connessione all'archivio si era interrotta ed è stata "
+                            "ripristinata: ripetere l'operazione."));
     }
     if (!IBTransaction().InTransaction())
         IBTransaction().StartTransaction();
@@ -53,8 +53,8 @@ void TServiceBase::StartTransaction() {
 
 void TServiceBase::EndTransaction(bool commit) {
     if (commit && fTransaction && fTransaction->Persa())
-        throw EZavoError(QStringLiteral("La connessione all'archivio si è interrotta durante "
-                                        "l'operazione: nulla è stato salvato. Ripeterla."));
+        throw EZavoError(tr("La connessione all'archivio si è interrotta durante "
+                            "l'operazione: nulla è stato salvato. Ripeterla."));
     if (!fTransaction || !fTransaction->InTransaction()) {
         if (!commit)
             TransazioneFinita(false);
@@ -69,6 +69,6 @@ void TServiceBase::EndTransaction(bool commit) {
 
 void TServiceBase::RequireWriteAccess() const {
     if (fSession && fSession->DirittoAccesso() == daSolaLettura)
-        throw EZavoError(QStringLiteral("Operazione non consentita: l'utente ha accesso in sola "
-                                        "lettura"));
+        throw EZavoError(tr("Operazione non consentita: l'utente ha accesso in sola "
+                            "lettura"));
 }

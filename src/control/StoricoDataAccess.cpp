@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QCoreApplication>
 #include <mutex>
 
 std::unique_ptr<TIBSQL> IstruzioneSegnaStorico(TIBDatabase& database, TIBTransaction& tr) {
@@ -140,9 +141,11 @@ TStatoStorico LeggiStatoStorico(TIBDatabase& database) {
     tr.StartTransaction();
     TIBSQL sql(&database, &tr);
     if (TabelleEsistenti(sql, {kTabella}).isEmpty())
-        return {false, QStringLiteral("Questo archivio non ha lo storico delle schede: "
-                                      "l'amministratore lo aggiunge con zelm-provision CARTELLA "
-                                      "--aggiorna.")};
+        return {false,
+                QCoreApplication::translate(
+                    "StoricoDataAccess", "Questo archivio non ha lo storico delle schede: "
+                                         "l'amministratore lo aggiunge con zelm-provision CARTELLA "
+                                         "--aggiorna.")};
     sql.Close();
     TIBSQL proc(&database, &tr);
     proc.SetSQL(QStringLiteral("SELECT CAST(RDB$DESCRIPTION AS VARCHAR(200)) FROM RDB$PROCEDURES "
@@ -155,13 +158,18 @@ TStatoStorico LeggiStatoStorico(TIBDatabase& database) {
     const QMap<QString, bool> trigger = TriggerStorico(database, tr);
     const auto attivi = std::count(trigger.cbegin(), trigger.cend(), true);
     if (!procedura || attivi < qsizetype(std::size(kOggetti)))
-        return {false, QStringLiteral("La storia delle schede è spenta (la sua procedura o i suoi "
-                                      "trigger mancano o sono disattivati)") +
+        return {false, QCoreApplication::translate(
+                           "StoricoDataAccess",
+                           "La storia delle schede è spenta (la sua procedura o i suoi "
+                           "trigger mancano o sono disattivati)") +
                            rimedio};
-    if (impronta != QStringLiteral("impronta:") + ImprontaStorico(database, tr))
-        return {false, QStringLiteral("La storia delle schede non segue più le tabelle delle "
-                                      "schede (una colonna è stata aggiunta, cambiata o tolta, o "
-                                      "i suoi trigger sono di una versione precedente)") +
+    if (impronta != QCoreApplication::translate("StoricoDataAccess", "impronta:") +
+                        ImprontaStorico(database, tr))
+        return {false, QCoreApplication::translate(
+                           "StoricoDataAccess",
+                           "La storia delle schede non segue più le tabelle delle "
+                           "schede (una colonna è stata aggiunta, cambiata o tolta, o "
+                           "i suoi trigger sono di una versione precedente)") +
                            rimedio};
     tr.Commit();
     return {true, QString()};
@@ -256,7 +264,9 @@ QStringList Reinserisci(TIBDatabase& database, TIBTransaction& tr,
     QList<QString> dati;
     for (auto it = oggetto.campi.cbegin(); it != oggetto.campi.cend(); ++it) {
         if (!nome.match(it.key()).hasMatch() || !nome.match(oggetto.tabella).hasMatch())
-            throw EZavoError(QStringLiteral("Storico non valido: campo \"%1\"").arg(it.key()));
+            throw EZavoError(
+                QCoreApplication::translate("StoricoDataAccess", "Storico non valido: campo \"%1\"")
+                    .arg(it.key()));
         // A column the host suite has dropped since: the rest of the object comes back.
         if (!esistenti.contains(it.key())) {
             perse << oggetto.tabella + QLatin1Char('.') + it.key();

@@ -27,20 +27,19 @@ std::unique_ptr<TClientiData> TZelmCreaArtService::LoadCliente(const QString& co
 
 void TZelmCreaArtService::ValidateCreazione(const TZelmCreaArtContext& context) {
     if (!context.Model())
-        throw EZavoError(QStringLiteral("Nessun modello selezionato"));
+        throw EZavoError(tr("Nessun modello selezionato"));
     if (context.Model()->GetStatusScheda() == sSospesa)
-        throw EZavoError(QStringLiteral("Modello sospeso"));
+        throw EZavoError(tr("Modello sospeso"));
     // A code of blanks would write articles that no search can tell apart: empty as well.
     if (context.CodiceArticolo().trimmed().isEmpty())
-        throw EZavoError(QStringLiteral("Codice articolo non specificato"));
+        throw EZavoError(tr("Codice articolo non specificato"));
     if (!context.NumerataOperativa())
-        throw EZavoError(QStringLiteral("Numerata operativa non specificata"));
+        throw EZavoError(tr("Numerata operativa non specificata"));
     if (!context.TaglieOperative() || context.TaglieOperative()->IsEmpty())
-        throw EZavoError(QStringLiteral("Nessuna taglia operativa collegata alla numerata \"%1\"")
+        throw EZavoError(tr("Nessuna taglia operativa collegata alla numerata \"%1\"")
                              .arg(context.NumerataOperativa()->Descrizione()));
     if (DataAccessManager().AnaMagDataAccess().Load(context.CodiceArticolo()))
-        throw EZavoError(
-            QStringLiteral("Codice articolo \"%1\" già presente").arg(context.CodiceArticolo()));
+        throw EZavoError(tr("Codice articolo \"%1\" già presente").arg(context.CodiceArticolo()));
 }
 
 std::vector<std::unique_ptr<TAnaMagData>>

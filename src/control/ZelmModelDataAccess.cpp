@@ -42,11 +42,11 @@ void TZelmModelDataAccess::Lock(int id) {
         // Only a row held by another transaction is "occupied"; any other failure (a dropped
         // connection, a refused write) keeps its own message.
         if (e.IsLockConflict())
-            throw ERecordLocked(QStringLiteral("Record occupato da un altro utente"));
+            throw ERecordLocked(tr("Record occupato da un altro utente"));
         throw;
     }
     if (sql.RowsAffected() == 0)
-        throw ERecordNotFound(QStringLiteral("Record eliminato in un'altra sessione"));
+        throw ERecordNotFound(tr("Record eliminato in un'altra sessione"));
 }
 
 int TZelmModelDataAccess::GenId() {

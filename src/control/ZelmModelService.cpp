@@ -16,6 +16,7 @@
 
 #include <QDate>
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace {
@@ -171,7 +172,7 @@ std::unique_ptr<TZelmModelContext> TZelmModelService::PrendiLetta(const TZelmMod
 std::unique_ptr<TZelmModelContext> TZelmModelService::Load(int id) {
     auto context = SafeLoad(id);
     if (!context)
-        throw EZavoError(QStringLiteral("Record ID %1 non trovato").arg(id));
+        throw EZavoError(tr("Record ID %1 non trovato").arg(id));
     return context;
 }
 
@@ -192,9 +193,9 @@ TZelmModelService::ValidateModify(const TZelmModelContext& context) {
         return nullptr;
     auto result = std::make_unique<TValidationModifyResult>();
     if (sheet->GetStatusScheda() == sRilasciataP)
-        result->AppendWarning(QStringLiteral("Scheda già rilasciata"));
+        result->AppendWarning(tr("Scheda già rilasciata"));
     else if (sheet->GetStatusScheda() == sSospesa)
-        result->AppendWarning(QStringLiteral("Scheda sospesa"));
+        result->AppendWarning(tr("Scheda sospesa"));
     result->NewVariante = !result->Warnings().isEmpty();
     LockInto(*sheet, *result);
     if (!result->IsError()) {
@@ -233,10 +234,10 @@ void TZelmModelService::RiprendiBlocco(const TZelmModelData& sheet) {
     if (sheet.Id() != id && sheet.IdModel() != fBloccata->Model()->IdModel())
         return; // another sheet altogether: the lost lock protected nothing it writes
     const auto rifiuto = [](const char* what) {
-        return EZavoError(QStringLiteral("La scheda è stata %1 da un altro utente mentre la "
-                                         "connessione all'archivio era interrotta. Nulla è stato "
-                                         "salvato: quanto scritto resta sulla scheda; annullare "
-                                         "e riaprirla per vedere i dati attuali.")
+        return EZavoError(tr("La scheda è stata %1 da un altro utente mentre la "
+                             "connessione all'archivio era interrotta. Nulla è stato "
+                             "salvato: quanto scritto resta sulla scheda; annullare "
+                             "e riaprirla per vedere i dati attuali.")
                               .arg(QLatin1String(what)));
     };
     try {
@@ -322,9 +323,9 @@ TZelmModelService::ValidateDelete(const TZelmModelContext& context) {
     auto result = std::make_unique<TValidationResult>();
     const TStatusScheda status = sheet->GetStatusScheda();
     if (status == sRilasciataC || status == sRilasciataP)
-        result->AppendWarning(QStringLiteral("Scheda rilasciata"));
+        result->AppendWarning(tr("Scheda rilasciata"));
     else if (status == sSospesa)
-        result->AppendWarning(QStringLiteral("Scheda sospesa"));
+        result->AppendWarning(tr("Scheda sospesa"));
     LockInto(*sheet, *result);
     return result;
 }
@@ -409,19 +410,19 @@ void TZelmModelService::CheckReferences(const TZelmModelContext& context) {
     if (!sheet.TagliaOperativa().isEmpty()) {
         auto dett = BuildDettContext(context);
         if (!HasRows(dett->TaglieOperative()))
-            throw EZavoError(QStringLiteral("Taglia operativa \"%1\" non codificata")
-                                 .arg(sheet.TagliaOperativa()));
+            throw EZavoError(
+                tr("Taglia operativa \"%1\" non codificata").arg(sheet.TagliaOperativa()));
     }
     if (sheet.SetOpzioniLavoraz() != 0) {
         auto opz = BuildSetContext<TTipoSet::Opzioni>(context);
         if (!HasRows(opz->SetList()))
-            throw EZavoError(QStringLiteral("Set opzioni lavoraz. %1 non codificato")
-                                 .arg(sheet.SetOpzioniLavoraz()));
+            throw EZavoError(
+                tr("Set opzioni lavoraz. %1 non codificato").arg(sheet.SetOpzioniLavoraz()));
     }
     if (sheet.SetPreferenzeComponenti() != 0) {
         auto pref = BuildSetContext<TTipoSet::Preferenze>(context);
         if (!HasRows(pref->SetList()))
-            throw EZavoError(QStringLiteral("Set preferenze componenti %1 non codificato")
+            throw EZavoError(tr("Set preferenze componenti %1 non codificato")
                                  .arg(sheet.SetPreferenzeComponenti()));
     }
 }
@@ -663,7 +664,7 @@ std::unique_ptr<TZelmModelContext> TZelmModelService::ComEra(int id, const QDate
     const QList<zelm::storico::TRigaStorico> righe =
         RigheStoricoScheda(IBDatabase(), IBTransaction(), id, &momenti);
     if (righe.isEmpty())
-        throw EZavoError(QStringLiteral("Lo storico non conosce la scheda %1").arg(id));
+        throw EZavoError(tr("Lo storico non conosce la scheda %1").arg(id));
     if (inizio)
         *inizio = momenti.first();
     // Before the history knew the sheet: as its first recorded change left it.
@@ -683,20 +684,19 @@ QStringList TZelmModelService::Ripristina(int id) {
     RequireWriteAccess();
     TZelmModelDataAccess& acc = DataAccessManager().ZelmModelDataAccess();
     if (acc.Exists(id))
-        throw EZavoError(QStringLiteral("La scheda %1 è presente nell'archivio: non c'è nulla da "
-                                        "ripristinare")
+        throw EZavoError(tr("La scheda %1 è presente nell'archivio: non c'è nulla da "
+                            "ripristinare")
                              .arg(id));
     const std::vector<TOggettoEliminato> oggetti =
         OggettiEliminati(IBDatabase(), IBTransaction(), id);
     if (oggetti.empty() || oggetti.front().tabella != QLatin1String("ZELMMODEL"))
-        throw EZavoError(
-            QStringLiteral("Lo storico non conserva l'eliminazione della scheda %1").arg(id));
+        throw EZavoError(tr("Lo storico non conserva l'eliminazione della scheda %1").arg(id));
     const TOggettoEliminato& scheda = oggetti.front();
     const int idModel = scheda.campi.value(QStringLiteral("IDMODEL")).toInt();
     const int idVariante = scheda.campi.value(QStringLiteral("IDVARIANTE")).toInt();
     if (acc.CommittedId(idModel, idVariante) != 0)
-        throw EZavoError(QStringLiteral("Il modello %1 variante %2 appartiene ora a un'altra "
-                                        "scheda: la scheda eliminata non può essere ripristinata")
+        throw EZavoError(tr("Il modello %1 variante %2 appartiene ora a un'altra "
+                            "scheda: la scheda eliminata non può essere ripristinata")
                              .arg(idModel)
                              .arg(idVariante));
     fLetta.reset(); // what follows writes

@@ -1,29 +1,43 @@
 #include "Calendario.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
 
 const std::array<TDescrizioneTappa, kTappe>& Tappe() {
     static const std::array<TDescrizioneTappa, kTappe> tappe = {{
-        {TTappa::Prototipo, "Prototipo", "Prototipo", "DATAPROTOTIPO", "DATACONFERMAPROTOTIPO",
-         0x1f6fb4, "Prototipo", "PROTOTIPO", "CONFERMA PROTOTIPO", "PROTOTIPO",
-         "CONFERMA PROTOTIPO"},
-        {TTappa::Campione, "Campione", "Campione", "DATACAMPIONE", "DATACONFERMACAMPIONE", 0x2e8b3a,
-         "Campione", "CAMPIONE", "CONFERMA CAMPIONE", "CAMPIONE", "CONFERMA CAMPIONE"},
-        {TTappa::Sfilata, "Sfilata", "Sfilata", "DATASFILATA", "DATACONFERMASFILATA", 0x834fb0,
-         "Sfilata", "SFILATA", "CONFERMA SFILATA", "SFILATA", "CONFERMA SFILATA"},
-        {TTappa::TestaDiSerie, "Testa di serie", "TestaDiSerie", "DATATESTADISERIE",
-         "DATACONFERMATESTADISERIE", 0xe07b10, "Testa di serie", "TESTA DI SERIE",
-         "CONFERMA T. DI SERIE", "TESTA DI SERIE", "CONFERMA T. DI SERIE"},
-        {TTappa::Produzione, "Conferma produzione", "Produzione", nullptr, "DATACONFERMAPRODUZIONE",
-         0x5d4037, "Conferma produzione", nullptr, "CONFERMA PROD", nullptr, "CONFERMA PROD."},
+        {TTappa::Prototipo, QT_TRANSLATE_NOOP("Tappe", "Prototipo"), "Prototipo", "DATAPROTOTIPO",
+         "DATACONFERMAPROTOTIPO", 0x1f6fb4, QT_TRANSLATE_NOOP("Tappe", "Prototipo"),
+         QT_TRANSLATE_NOOP("Tappe", "PROTOTIPO"), QT_TRANSLATE_NOOP("Tappe", "CONFERMA PROTOTIPO"),
+         "PROTOTIPO", "CONFERMA PROTOTIPO"},
+        {TTappa::Campione, QT_TRANSLATE_NOOP("Tappe", "Campione"), "Campione", "DATACAMPIONE",
+         "DATACONFERMACAMPIONE", 0x2e8b3a, QT_TRANSLATE_NOOP("Tappe", "Campione"),
+         QT_TRANSLATE_NOOP("Tappe", "CAMPIONE"), QT_TRANSLATE_NOOP("Tappe", "CONFERMA CAMPIONE"),
+         "CAMPIONE", "CONFERMA CAMPIONE"},
+        {TTappa::Sfilata, QT_TRANSLATE_NOOP("Tappe", "Sfilata"), "Sfilata", "DATASFILATA",
+         "DATACONFERMASFILATA", 0x834fb0, QT_TRANSLATE_NOOP("Tappe", "Sfilata"),
+         QT_TRANSLATE_NOOP("Tappe", "SFILATA"), QT_TRANSLATE_NOOP("Tappe", "CONFERMA SFILATA"),
+         "SFILATA", "CONFERMA SFILATA"},
+        {TTappa::TestaDiSerie, QT_TRANSLATE_NOOP("Tappe", "Testa di serie"), "TestaDiSerie",
+         "DATATESTADISERIE", "DATACONFERMATESTADISERIE", 0xe07b10,
+         QT_TRANSLATE_NOOP("Tappe", "Testa di serie"), QT_TRANSLATE_NOOP("Tappe", "TESTA DI SERIE"),
+         QT_TRANSLATE_NOOP("Tappe", "CONFERMA T. DI SERIE"), "TESTA DI SERIE",
+         "CONFERMA T. DI SERIE"},
+        {TTappa::Produzione, QT_TRANSLATE_NOOP("Tappe", "Conferma produzione"), "Produzione",
+         nullptr, "DATACONFERMAPRODUZIONE", 0x5d4037,
+         QT_TRANSLATE_NOOP("Tappe", "Conferma produzione"), nullptr,
+         QT_TRANSLATE_NOOP("Tappe", "CONFERMA PROD"), nullptr, "CONFERMA PROD."},
     }};
     return tappe;
 }
 
 QString NomeTappa(TTappa tappa) {
-    return QString::fromUtf8(Tappa(tappa).nome);
+    return TestoTappa(Tappa(tappa).nome);
+}
+
+QString TestoTappa(const char* testo) {
+    return QCoreApplication::translate("Tappe", testo);
 }
 
 QDate TSegnoTappa::Inizio() const {
@@ -117,16 +131,15 @@ QString DescriviSegno(const TSegnoTappa& segno) {
     const auto data = [](QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
     QStringList righe{NomeTappa(segno.tappa)};
     if (segno.prevista.isValid())
-        righe << QStringLiteral("Prevista: %1").arg(data(segno.prevista));
+        righe << QCoreApplication::translate("Tappe", "Prevista: %1").arg(data(segno.prevista));
     if (segno.conferma.isValid())
-        righe << QStringLiteral("Confermata: %1").arg(data(segno.conferma));
+        righe << QCoreApplication::translate("Tappe", "Confermata: %1").arg(data(segno.conferma));
     else if (!Tappa(segno.tappa).SoloConferma())
-        righe << QStringLiteral("Non confermata");
+        righe << QCoreApplication::translate("Tappe", "Non confermata");
     if (segno.giorniRitardo > 0)
-        righe << (segno.giorniRitardo == 1
-                      ? QStringLiteral("1 giorno di ritardo")
-                      : QStringLiteral("%1 giorni di ritardo").arg(segno.giorniRitardo));
+        righe << QCoreApplication::translate("Tappe", "%n giorni di ritardo", nullptr,
+                                             segno.giorniRitardo);
     if (segno.fuoriOrdine)
-        righe << QStringLiteral("Data anteriore a una tappa precedente");
+        righe << QCoreApplication::translate("Tappe", "Data anteriore a una tappa precedente");
     return righe.join(QLatin1Char('\n'));
 }

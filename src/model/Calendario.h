@@ -40,8 +40,10 @@ inline const TDescrizioneTappa& Tappa(TTappa t) {
     return Tappe()[static_cast<size_t>(t)];
 }
 
-/// The Italian name of a milestone ("Prototipo", …, "Conferma produzione").
+/// The name of a milestone in the session's language ("Prototipo", …, "Conferma produzione").
 QString NomeTappa(TTappa tappa);
+/// One of the table's texts (name, caption, printed label) in the session's language.
+QString TestoTappa(const char* testo);
 
 /// The milestone dates of one sheet (null: not given).
 struct TDateTappe {

@@ -4,6 +4,9 @@
 #include "ZelmModelData.h"
 #include "ZelmModelSubData.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 const TColonna* TTabella::Colonna(const QString& n) const {
     for (const TColonna& c : colonne)
         if (n == QLatin1String(c.nome))
@@ -13,7 +16,16 @@ const TColonna* TTabella::Colonna(const QString& n) const {
 
 QString TTabella::Titolo(const QString& n) const {
     const TColonna* c = Colonna(n);
-    return c ? QString::fromUtf8(c->titolo) : n;
+    return c ? TitoloColonna(*c) : n;
+}
+
+QString TitoloColonna(const TColonna& c) {
+    // The sizes' columns are numbered as they are built: one text to translate for all of them.
+    static const QRegularExpression taglia(QStringLiteral("^Taglia (\\d+)$"));
+    const QString titolo = QString::fromUtf8(c.titolo);
+    if (const auto m = taglia.match(titolo); m.hasMatch())
+        return QCoreApplication::translate("Colonne", "Taglia %1").arg(m.captured(1));
+    return QCoreApplication::translate("Colonne", c.titolo);
 }
 
 QStringList TTabella::Nomi() const {

@@ -34,6 +34,9 @@ struct TColonna {
     int versione = 1;
 };
 
+/// The title a person reads for `colonna`, in the language of the session.
+QString TitoloColonna(const TColonna& colonna);
+
 /// A table's declared columns, in the table's order.
 struct TTabella {
     const char* nome;
@@ -41,7 +44,7 @@ struct TTabella {
 
     /// The column named (upper case); none when the table has no such column.
     const TColonna* Colonna(const QString& nome) const;
-    /// Its Italian title; the name itself for a column the table does not have.
+    /// Its title (TitoloColonna); the name itself for a column the table does not have.
     QString Titolo(const QString& nome) const;
     /// The names, in order (the statements' column lists).
     QStringList Nomi() const;

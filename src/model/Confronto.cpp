@@ -3,17 +3,21 @@
 #include <QHash>
 #include <QSet>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace zelm::confronto {
 namespace {
 
-const QString kScheda = QStringLiteral("Scheda");
-const QString kDettagli = QStringLiteral("Dettagli");
-const QString kOpzioni = QStringLiteral("Opzioni di lavorazione");
-const QString kPreferenze = QStringLiteral("Preferenze componenti");
-const QString kAnnotazioni = QStringLiteral("Annotazioni");
-const QString kFile = QStringLiteral("Riferimenti ai file");
+// The sections name the rows (the card goes to a row's place by them): translated where they are
+// shown (TestoSezione), never here.
+const QString kScheda = QStringLiteral(QT_TRANSLATE_NOOP("Confronto", "Scheda"));
+const QString kDettagli = QStringLiteral(QT_TRANSLATE_NOOP("Confronto", "Dettagli"));
+const QString kOpzioni = QStringLiteral(QT_TRANSLATE_NOOP("Confronto", "Opzioni di lavorazione"));
+const QString kPreferenze = QStringLiteral(QT_TRANSLATE_NOOP("Confronto", "Preferenze componenti"));
+const QString kAnnotazioni = QStringLiteral(QT_TRANSLATE_NOOP("Confronto", "Annotazioni"));
+const QString kFile = QStringLiteral(QT_TRANSLATE_NOOP("Confronto", "Riferimenti ai file"));
 
 /// A value as the card shows it: NULL and an empty text alike, a date as a day.
 QString Testo(const QVariant& v) {
@@ -157,6 +161,10 @@ int NumeroSet(const TZelmModelContext& c, TTipoSet tipo) {
 }
 
 } // namespace
+
+QString TestoSezione(const QString& sezione) {
+    return QCoreApplication::translate("Confronto", sezione.toUtf8().constData());
+}
 
 QStringList Sezioni() {
     return {kScheda, kDettagli, kOpzioni, kPreferenze, kAnnotazioni, kFile};

@@ -27,6 +27,8 @@ struct TRiga {
 
 /// The sections, in the card's order.
 QStringList Sezioni();
+/// A section's name as the session's language shows it.
+QString TestoSezione(const QString& sezione);
 
 /// Every field of both sheets: the sheet's own fields by their captions, the detail rows matched
 /// by their label, options and preferences by set and line, annotations by date and kind, the

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QCoreApplication>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -229,7 +230,8 @@ protected:
         if (!object)
             return nullptr;
         if (*fSlots[index].type != typeid(T))
-            throw EZavoError(QStringLiteral("Conversione di tipo non valida"));
+            throw EZavoError(
+                QCoreApplication::translate("DataObject", "Conversione di tipo non valida"));
         return static_cast<T*>(object);
     }
     /// Stores `object` and takes ownership; an object already in the slot is not freed here

@@ -21,8 +21,7 @@ TMemDataSet::TMemDataSet(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TMemDataSet::AddFieldDef(const QString& name, QMetaType::Type type, int size) {
     if (Active())
-        throw EZavoError(
-            QStringLiteral("Impossibile modificare la struttura di una tabella aperta"));
+        throw EZavoError(tr("Impossibile modificare la struttura di una tabella aperta"));
     fFields.push_back({name, type, size, QString()});
 }
 
@@ -72,13 +71,13 @@ int TMemDataSet::FieldIndex(QLatin1StringView name) const {
 template <class TName> int TMemDataSet::RequireField(TName name) const {
     const int i = FindField(name);
     if (i < 0)
-        throw EZavoError(QStringLiteral("Campo %1 non trovato").arg(name));
+        throw EZavoError(TMemDataSet::tr("Campo %1 non trovato").arg(name));
     return i;
 }
 
 void TMemDataSet::RequireActive() const {
     if (!Active())
-        throw EZavoError(QStringLiteral("Tabella non aperta"));
+        throw EZavoError(tr("Tabella non aperta"));
 }
 
 void TMemDataSet::SetRecNo(int row) {
@@ -122,7 +121,7 @@ void TMemDataSet::Edit() {
     if (fState == dsEdit || fState == dsInsert)
         return;
     if (fCurrent < 0)
-        throw EZavoError(QStringLiteral("Nessuna riga da modificare"));
+        throw EZavoError(tr("Nessuna riga da modificare"));
     fBuffer = fRows[fCurrent];
     fState = dsEdit;
 }
@@ -235,7 +234,7 @@ QVariant TMemDataSet::Coerce(int column, const QVariant& value) const {
     if (f.type == QMetaType::QDate && v.typeId() == QMetaType::QDateTime)
         v = v.toDateTime().date();
     if (!v.convert(QMetaType(f.type)))
-        throw EZavoError(QStringLiteral("Valore non valido per il campo %1").arg(f.name));
+        throw EZavoError(tr("Valore non valido per il campo %1").arg(f.name));
     if (f.type == QMetaType::QString && f.size > 0)
         v = v.toString().left(f.size);
     return v;
@@ -250,7 +249,7 @@ void TMemDataSet::SetValue(QLatin1StringView field, const QVariant& value) {
 
 void TMemDataSet::SetValueAt(int c, const QVariant& value) {
     if (fState != dsEdit && fState != dsInsert)
-        throw EZavoError(QStringLiteral("Tabella non in modifica"));
+        throw EZavoError(tr("Tabella non in modifica"));
     fBuffer[c] = Coerce(c, value);
 }
 

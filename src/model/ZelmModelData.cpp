@@ -1,5 +1,6 @@
 #include "ZelmModelData.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 // The one table of the sheet's columns; the setters of ZelmModelData.h cut their texts to the
@@ -30,43 +31,56 @@
 
 const std::vector<TCampo<TZelmModelData>>& TZelmModelData::Campi() {
     static const std::vector<TCampo<TZelmModelData>> campi = {
-        ZELM_CHIAVE("ID", Id, "ID"),
-        ZELM_CHIAVE("IDMODEL", IdModel, "N. modello"),
-        ZELM_CHIAVE("IDVARIANTE", IdVariante, "Variante"),
-        ZELM_DATA("DATAVARIANTE", DataVariante, "Data variante"),
-        ZELM_LETTO("CODICECLIENTE", CodiceCliente, 10, "Cod. cliente"),
-        ZELM_LETTO("SIGLACLIENTE", SiglaCliente, 20, "Cliente"),
-        ZELM_LETTO("LAVORAZIONE", Lavorazione, 30, "Lavorazione"),
-        ZELM_LETTO("CODICE", Codice, 30, "Codice"),
-        ZELM_LETTO("FORMA", Forma, 30, "Forma"),
-        ZELM_LETTO("TACCO", Tacco, 30, "Tacco"),
-        ZELM_LETTO("PLATO", Plato, 30, "Plato"),
-        ZELM_DATA("DATA", Data, "Data"),
-        ZELM_LETTO("STAGIONE", Stagione, 30, "Stagione"),
-        ZELM_TESTO("TAGLIAOPERATIVA", TagliaOperativa, 10, "Taglia operativa"),
-        ZELM_LETTO("TIPO", Tipo, 50, "Tipo"),
-        ZELM_LETTO("MODOLAVORAZIONE", ModoLavorazione, 50, "Modo lavorazione"),
-        ZELM_LETTO("MODELLO", Modello, 30, "Modello"),
-        ZELM_LETTO("LINEA", Linea, 30, "Linea"),
-        ZELM_INTERO("SETOPZIONILAVORAZ", SetOpzioniLavoraz, true, "Set opzioni"),
-        ZELM_INTERO("SETPREFERENZECOMPONENTI", SetPreferenzeComponenti, true, "Set preferenze"),
-        ZELM_LETTO("INDUSTRIALIZZATORE", Industrializzatore, 30, "Industrializzatore"),
-        ZELM_DATA("DATAPROTOTIPO", DataPrototipo, "Prototipo"),
-        ZELM_DATA("DATACONFERMAPROTOTIPO", DataConfermaPrototipo, "Conferma prototipo"),
-        ZELM_DATA("DATACAMPIONE", DataCampione, "Campione"),
-        ZELM_DATA("DATACONFERMACAMPIONE", DataConfermaCampione, "Conferma campione"),
-        ZELM_DATA("DATASFILATA", DataSfilata, "Sfilata"),
-        ZELM_DATA("DATACONFERMASFILATA", DataConfermaSfilata, "Conferma sfilata"),
-        ZELM_DATA("DATATESTADISERIE", DataTestaDiSerie, "Testa di serie"),
-        ZELM_DATA("DATACONFERMATESTADISERIE", DataConfermaTestaDiSerie, "Conferma testa di serie"),
-        ZELM_DATA("DATACONFERMAPRODUZIONE", DataConfermaProduzione, "Conferma produzione"),
-        ZELM_LETTO("NOTEVARIE", NoteVarie, 0, "Note varie"),
-        ZELM_LETTO("NOTECUOIO", NoteCuoio, 0, "Note cuoio"),
-        ZELM_LETTO("NOTECAMP", NoteCamp, 0, "Note campionario"),
-        ZELM_TESTO("STATUSSCHEDA", StatusScheda, 20, "Stato"),
-        ZELM_LETTO("NOMEFILE", NomeFile, 128, "File"),
-        ZELM_LETTO("PERCORSOFILE", PercorsoFile, 128, "Cartella file"),
-        ZELM_LETTO("QRCODE", QrCode, 20, "QR code"),
+        ZELM_CHIAVE("ID", Id, QT_TRANSLATE_NOOP("Colonne", "ID")),
+        ZELM_CHIAVE("IDMODEL", IdModel, QT_TRANSLATE_NOOP("Colonne", "N. modello")),
+        ZELM_CHIAVE("IDVARIANTE", IdVariante, QT_TRANSLATE_NOOP("Colonne", "Variante")),
+        ZELM_DATA("DATAVARIANTE", DataVariante, QT_TRANSLATE_NOOP("Colonne", "Data variante")),
+        ZELM_LETTO("CODICECLIENTE", CodiceCliente, 10,
+                   QT_TRANSLATE_NOOP("Colonne", "Cod. cliente")),
+        ZELM_LETTO("SIGLACLIENTE", SiglaCliente, 20, QT_TRANSLATE_NOOP("Colonne", "Cliente")),
+        ZELM_LETTO("LAVORAZIONE", Lavorazione, 30, QT_TRANSLATE_NOOP("Colonne", "Lavorazione")),
+        ZELM_LETTO("CODICE", Codice, 30, QT_TRANSLATE_NOOP("Colonne", "Codice")),
+        ZELM_LETTO("FORMA", Forma, 30, QT_TRANSLATE_NOOP("Colonne", "Forma")),
+        ZELM_LETTO("TACCO", Tacco, 30, QT_TRANSLATE_NOOP("Colonne", "Tacco")),
+        ZELM_LETTO("PLATO", Plato, 30, QT_TRANSLATE_NOOP("Colonne", "Plato")),
+        ZELM_DATA("DATA", Data, QT_TRANSLATE_NOOP("Colonne", "Data")),
+        ZELM_LETTO("STAGIONE", Stagione, 30, QT_TRANSLATE_NOOP("Colonne", "Stagione")),
+        ZELM_TESTO("TAGLIAOPERATIVA", TagliaOperativa, 10,
+                   QT_TRANSLATE_NOOP("Colonne", "Taglia operativa")),
+        ZELM_LETTO("TIPO", Tipo, 50, QT_TRANSLATE_NOOP("Colonne", "Tipo")),
+        ZELM_LETTO("MODOLAVORAZIONE", ModoLavorazione, 50,
+                   QT_TRANSLATE_NOOP("Colonne", "Modo lavorazione")),
+        ZELM_LETTO("MODELLO", Modello, 30, QT_TRANSLATE_NOOP("Colonne", "Modello")),
+        ZELM_LETTO("LINEA", Linea, 30, QT_TRANSLATE_NOOP("Colonne", "Linea")),
+        ZELM_INTERO("SETOPZIONILAVORAZ", SetOpzioniLavoraz, true,
+                    QT_TRANSLATE_NOOP("Colonne", "Set opzioni")),
+        ZELM_INTERO("SETPREFERENZECOMPONENTI", SetPreferenzeComponenti, true,
+                    QT_TRANSLATE_NOOP("Colonne", "Set preferenze")),
+        ZELM_LETTO("INDUSTRIALIZZATORE", Industrializzatore, 30,
+                   QT_TRANSLATE_NOOP("Colonne", "Industrializzatore")),
+        ZELM_DATA("DATAPROTOTIPO", DataPrototipo, QT_TRANSLATE_NOOP("Colonne", "Prototipo")),
+        ZELM_DATA("DATACONFERMAPROTOTIPO", DataConfermaPrototipo,
+                  QT_TRANSLATE_NOOP("Colonne", "Conferma prototipo")),
+        ZELM_DATA("DATACAMPIONE", DataCampione, QT_TRANSLATE_NOOP("Colonne", "Campione")),
+        ZELM_DATA("DATACONFERMACAMPIONE", DataConfermaCampione,
+                  QT_TRANSLATE_NOOP("Colonne", "Conferma campione")),
+        ZELM_DATA("DATASFILATA", DataSfilata, QT_TRANSLATE_NOOP("Colonne", "Sfilata")),
+        ZELM_DATA("DATACONFERMASFILATA", DataConfermaSfilata,
+                  QT_TRANSLATE_NOOP("Colonne", "Conferma sfilata")),
+        ZELM_DATA("DATATESTADISERIE", DataTestaDiSerie,
+                  QT_TRANSLATE_NOOP("Colonne", "Testa di serie")),
+        ZELM_DATA("DATACONFERMATESTADISERIE", DataConfermaTestaDiSerie,
+                  QT_TRANSLATE_NOOP("Colonne", "Conferma testa di serie")),
+        ZELM_DATA("DATACONFERMAPRODUZIONE", DataConfermaProduzione,
+                  QT_TRANSLATE_NOOP("Colonne", "Conferma produzione")),
+        ZELM_LETTO("NOTEVARIE", NoteVarie, 0, QT_TRANSLATE_NOOP("Colonne", "Note varie")),
+        ZELM_LETTO("NOTECUOIO", NoteCuoio, 0, QT_TRANSLATE_NOOP("Colonne", "Note cuoio")),
+        ZELM_LETTO("NOTECAMP", NoteCamp, 0, QT_TRANSLATE_NOOP("Colonne", "Note campionario")),
+        ZELM_TESTO("STATUSSCHEDA", StatusScheda, 20, QT_TRANSLATE_NOOP("Colonne", "Stato")),
+        ZELM_LETTO("NOMEFILE", NomeFile, 128, QT_TRANSLATE_NOOP("Colonne", "File")),
+        ZELM_LETTO("PERCORSOFILE", PercorsoFile, 128,
+                   QT_TRANSLATE_NOOP("Colonne", "Cartella file")),
+        ZELM_LETTO("QRCODE", QrCode, 20, QT_TRANSLATE_NOOP("Colonne", "QR code")),
     };
     return campi;
 }
@@ -116,7 +130,7 @@ QDate TZelmModelData::DataColonna(const char* nome) const {
 void TZelmModelData::SetDataColonna(const char* nome, const QDate& valore) {
     const auto* c = CampoData(Campi(), nome);
     if (!c)
-        throw EZavoError(QStringLiteral("%1 non è una data della scheda").arg(QLatin1String(nome)));
+        throw EZavoError(tr("%1 non è una data della scheda").arg(QLatin1String(nome)));
     this->*c->data = valore;
 }
 

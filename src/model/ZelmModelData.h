@@ -3,6 +3,7 @@
 
 #include "Colonne.h"
 #include "DataObject.h"
+#include <QCoreApplication>
 
 #include <vector>
 
@@ -14,6 +15,7 @@ enum TStatusScheda { sInPreparazione, sRilasciataC, sRilasciataP, sSospesa };
 enum class TTipoSet { Opzioni, Preferenze };
 
 class TZelmModelData : public TRecord<TZelmModelData> {
+    Q_DECLARE_TR_FUNCTIONS(TZelmModelData)
     ZELM_VALUE(int, Id)
     ZELM_VALUE(int, IdModel)
     ZELM_VALUE(int, IdVariante)

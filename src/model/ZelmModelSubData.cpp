@@ -1,5 +1,7 @@
 #include "ZelmModelSubData.h"
 
+#include <QCoreApplication>
+
 namespace {
 // The columns of the four tables. Titles are what a person reads for the column (the card's
 // panels, the history); identifiers and keys are the program's, never edited.
@@ -11,7 +13,9 @@ TColonna Testo(const char* nome, int lunghezza, const char* titolo) {
 }
 /// A set's label: the set gives it, the card only shows it.
 TColonna EtichettaDelSet() {
-    return {"ETICHETTA", TColonna::Testo, 30, false, "Etichetta", false, false};
+    return {
+        "ETICHETTA", TColonna::Testo, 30, false, QT_TRANSLATE_NOOP("Colonne", "Etichetta"), false,
+        false};
 }
 } // namespace
 
@@ -22,9 +26,11 @@ TZelmModelDettData::Campi() {
     using C = TCampo<TZelmModelDettData, kSizes>;
     static const std::vector<C> campi = [] {
         std::vector<C> c{
-            {Chiave("ID", "ID"), &TZelmModelDettData::FId},
-            {Chiave("IDMODEL", "N. modello"), &TZelmModelDettData::FIdModel},
-            {Testo("TIPODETT", 30, "Tipo dettaglio"), nullptr, &TZelmModelDettData::FTipoDett}};
+            {Chiave("ID", QT_TRANSLATE_NOOP("Colonne", "ID")), &TZelmModelDettData::FId},
+            {Chiave("IDMODEL", QT_TRANSLATE_NOOP("Colonne", "N. modello")),
+             &TZelmModelDettData::FIdModel},
+            {Testo("TIPODETT", 30, QT_TRANSLATE_NOOP("Colonne", "Tipo dettaglio")), nullptr,
+             &TZelmModelDettData::FTipoDett}};
         // One column per size of the range, D1..D17, five characters each.
         static const std::array<QByteArray, kSizes> nomi = [] {
             std::array<QByteArray, kSizes> n;
@@ -65,20 +71,23 @@ void TZelmModelDettData::Write(TRow& r) const {
 
 void TZelmModelDettData::ValidateTipoDett(const QString& value) {
     if (value.size() > 30)
-        throw EZavoError(
-            QStringLiteral("\"%1\" supera la dimensione massima (30 car.)").arg(value));
+        throw EZavoError(tr("\"%1\" supera la dimensione massima (30 car.)").arg(value));
 }
 
 // --- options --------------------------------------------------------------------------------
 
 const std::vector<TCampo<TZelmModelOpzData>>& TZelmModelOpzData::Campi() {
     static const std::vector<TCampo<TZelmModelOpzData>> campi = {
-        {Chiave("ID", "ID"), &TZelmModelOpzData::FId},
-        {Chiave("IDMODEL", "N. modello"), &TZelmModelOpzData::FIdModel},
-        {Chiave("IDVARIANTEMODEL", "Variante"), &TZelmModelOpzData::FIdVarianteModel},
-        {Chiave("IDOPZIONE", "N. opzione", true), &TZelmModelOpzData::FIdOpzione},
+        {Chiave("ID", QT_TRANSLATE_NOOP("Colonne", "ID")), &TZelmModelOpzData::FId},
+        {Chiave("IDMODEL", QT_TRANSLATE_NOOP("Colonne", "N. modello")),
+         &TZelmModelOpzData::FIdModel},
+        {Chiave("IDVARIANTEMODEL", QT_TRANSLATE_NOOP("Colonne", "Variante")),
+         &TZelmModelOpzData::FIdVarianteModel},
+        {Chiave("IDOPZIONE", QT_TRANSLATE_NOOP("Colonne", "N. opzione"), true),
+         &TZelmModelOpzData::FIdOpzione},
         {EtichettaDelSet(), nullptr, &TZelmModelOpzData::FEtichetta},
-        {Testo("DESCRIZIONE", 50, "Descrizione"), nullptr, &TZelmModelOpzData::FDescrizione},
+        {Testo("DESCRIZIONE", 50, QT_TRANSLATE_NOOP("Colonne", "Descrizione")), nullptr,
+         &TZelmModelOpzData::FDescrizione},
     };
     return campi;
 }
@@ -100,10 +109,13 @@ void TZelmModelOpzData::Write(TRow& r) const {
 
 const std::vector<TCampo<TZelmModelPrefCompData>>& TZelmModelPrefCompData::Campi() {
     static const std::vector<TCampo<TZelmModelPrefCompData>> campi = {
-        {Chiave("ID", "ID"), &TZelmModelPrefCompData::FId},
-        {Chiave("IDMODEL", "N. modello"), &TZelmModelPrefCompData::FIdModel},
-        {Chiave("IDVARIANTEMODEL", "Variante"), &TZelmModelPrefCompData::FIdVarianteModel},
-        {Chiave("IDOPZIONE", "N. preferenza", true), &TZelmModelPrefCompData::FIdOpzione},
+        {Chiave("ID", QT_TRANSLATE_NOOP("Colonne", "ID")), &TZelmModelPrefCompData::FId},
+        {Chiave("IDMODEL", QT_TRANSLATE_NOOP("Colonne", "N. modello")),
+         &TZelmModelPrefCompData::FIdModel},
+        {Chiave("IDVARIANTEMODEL", QT_TRANSLATE_NOOP("Colonne", "Variante")),
+         &TZelmModelPrefCompData::FIdVarianteModel},
+        {Chiave("IDOPZIONE", QT_TRANSLATE_NOOP("Colonne", "N. preferenza"), true),
+         &TZelmModelPrefCompData::FIdOpzione},
         {EtichettaDelSet(), nullptr, &TZelmModelPrefCompData::FEtichetta},
     };
     return campi;
@@ -126,14 +138,17 @@ void TZelmModelPrefCompData::Write(TRow& r) const {
 
 const std::vector<TCampo<TZelmModelStoData>>& TZelmModelStoData::Campi() {
     static const std::vector<TCampo<TZelmModelStoData>> campi = {
-        {Chiave("ID", "ID"), &TZelmModelStoData::FId},
-        {Chiave("IDMODEL", "N. modello"), &TZelmModelStoData::FIdModel},
-        {Testo("TIPOANNOTAZIONE", 30, "Tipo"), nullptr, &TZelmModelStoData::FTipoAnnotazione},
-        {{"DATAANNOTAZIONE", TColonna::Data, 10, false, "Data"},
+        {Chiave("ID", QT_TRANSLATE_NOOP("Colonne", "ID")), &TZelmModelStoData::FId},
+        {Chiave("IDMODEL", QT_TRANSLATE_NOOP("Colonne", "N. modello")),
+         &TZelmModelStoData::FIdModel},
+        {Testo("TIPOANNOTAZIONE", 30, QT_TRANSLATE_NOOP("Colonne", "Tipo")), nullptr,
+         &TZelmModelStoData::FTipoAnnotazione},
+        {{"DATAANNOTAZIONE", TColonna::Data, 10, false, QT_TRANSLATE_NOOP("Colonne", "Data")},
          nullptr,
          nullptr,
          &TZelmModelStoData::FDataAnnotazione},
-        {Testo("ANNOTAZIONE", 128, "Annotazione"), nullptr, &TZelmModelStoData::FAnnotazione},
+        {Testo("ANNOTAZIONE", 128, QT_TRANSLATE_NOOP("Colonne", "Annotazione")), nullptr,
+         &TZelmModelStoData::FAnnotazione},
     };
     return campi;
 }

@@ -4,10 +4,12 @@
 
 #include "Colonne.h"
 #include "DataObject.h"
+#include <QCoreApplication>
 
 #include <array>
 
 class TZelmModelDettData : public TRecord<TZelmModelDettData> {
+    Q_DECLARE_TR_FUNCTIONS(TZelmModelDettData)
     ZELM_VALUE(int, Id)
     ZELM_VALUE(int, IdModel)
     ZELM_TEXT(TipoDett, 30)

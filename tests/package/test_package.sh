@@ -25,6 +25,8 @@ for f in ./usr/lib/zelm/libzelm.so ./usr/lib/zelm/zelm-host ./usr/lib/zelm/zelm-
          ./usr/lib/zelm/zelm-provision ./usr/bin/zelm-host ./usr/bin/zelm-import \
          ./usr/bin/zelm-provision ./usr/share/man/it/man1/zelm-host.1.gz \
          ./usr/share/man/it/man1/zelm-import.1.gz ./usr/share/man/it/man1/zelm-provision.1.gz \
+         ./usr/share/man/man1/zelm-host.1.gz ./usr/share/man/man1/zelm-import.1.gz \
+         ./usr/share/man/man1/zelm-provision.1.gz \
          ./usr/share/zelm/sql/archive_schema.sql ./usr/share/zelm/sql/user_schema.sql \
          ./usr/share/doc/zelm/copyright ./usr/share/doc/zelm/changelog.gz \
          ./usr/share/doc/zelm/NEWS.Debian.gz \
@@ -113,7 +115,7 @@ grep -qxF -- qt6-qpa-plugins <<<"$names" && { echo "qt6-qpa-plugins non è una d
   { echo "Suggests: $(dpkg-deb -f "$deb" Suggests)"; exit 1; }
 
 # The programs from the extracted root: each answers --help and --version, refuses an unknown
-# option in Italian, and the provisioning tool never replaces a database unless told to.
+# option in Italian (in English for an English locale), and the provisioning tool never replaces a database unless told to.
 version=$(dpkg-deb -f "$deb" Version)
 # With the commit the package was built from, when the tree is a clone.
 if commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null); then
@@ -131,6 +133,16 @@ for p in zelm-host zelm-import zelm-provision; do
   set -e
   [[ $rc -eq 2 && "$refused" == *"Opzione sconosciuta: --sconosciuta"* ]] ||
     { echo "$p accetta un'opzione sconosciuta ($rc): $refused"; exit 1; }
+  # In an English locale the same answers in English.
+  out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES \
+        LANG=en_GB.UTF-8 "$work/root/usr/bin/$p" --help 2>/dev/null)
+  grep -q "^Usage: $p" <<<"$out" || { echo "$p --help in inglese: $out"; exit 1; }
+  set +e
+  refused=$(env -u LC_ALL -u LC_MESSAGES LANG=en_GB.UTF-8 QT_QPA_PLATFORM=offscreen \
+            "$work/root/usr/bin/$p" --sconosciuta 2>&1 >/dev/null)
+  set -e
+  [[ "$refused" == *"Unknown option: --sconosciuta"* ]] ||
+    { echo "$p in inglese: $refused"; exit 1; }
 done
 # Each output is read whole before it is searched: a search that stops at its first match
 # under pipefail can fail the writer it leaves behind.

@@ -1,7 +1,8 @@
 // A clerk who never touches the mouse: the model-sheet window opened through the entry point,
 // worked with keys alone (Tab, arrows, typing, Enter, Space, Alt+letter, Ctrl+S, Esc), the
 // window's own message boxes and dialogs answered with keys too; each step checked against the
-// rows it stored.
+// rows it stored. The same day in Italian and in English (by the locale and by the user's
+// parameter): the buttons' letters are the language's, what is stored is the same.
 #include "HostLoader.h"
 
 #include "framework/db/IBDatabase.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -80,10 +82,40 @@ QString Describe(QWidget* w) {
 }
 } // namespace
 
-class KeyboardOnly : public ::testing::Test {
+/// A language the walk runs in: how the session chooses it, and the buttons' Alt letters.
+struct TLinguaGiro {
+    const char* nome;
+    const char* lang;      ///< LANG for the session
+    const char* parametro; ///< the user's "Lingua" parameter; nullptr: none
+    bool inglese;
+    char modificaScheda, modificaElenco, rilasciaC, rilasciaP, chiudi, si, duplica, elimina,
+        calendario, sospendi, nuova, tipo;
+};
+const TLinguaGiro kLingue[] = {
+    {"Italiano", "C.UTF-8", nullptr, false, 'm', 'o', 'c', 'p', 'h', 's', 'd', 'e', 'a', 's', 'n',
+     't'},
+    {"IngleseDaLocale", "en_GB.UTF-8", nullptr, true, 'e', 'i', 'r', 'p', 'l', 'y', 'd', 'l', 'a',
+     's', 'n', 't'},
+    {"IngleseDaParametro", "it_IT.UTF-8", "Inglese", true, 'e', 'i', 'r', 'p', 'l', 'y', 'd', 'l',
+     'a', 's', 'n', 't'},
+};
+
+class KeyboardOnly : public ::testing::TestWithParam<TLinguaGiro> {
 protected:
     void SetUp() override {
+        fLang = qgetenv("LANG");
+        qputenv("LANG", GetParam().lang);
         fHost = ProvisionHostFolder(fFolder.Path("host"));
+        if (GetParam().parametro) {
+            TIBDatabase utenti;
+            utenti.SetDatabaseName(fHost.userDb);
+            utenti.Open();
+            ExecSql(utenti, QStringLiteral("INSERT INTO TABTREBON (UTENTE, INTESTAZIONE, "
+                                           "PARAMETRO, VALORE, PROGRESSIVO) VALUES (1, "
+                                           "'CALZATURIFICIO BRENTA', 'Lingua', '%1', 9)")
+                                .arg(QLatin1String(GetParam().parametro)));
+            utenti.Close();
+        }
         fGuard = std::make_unique<THostDirGuard>(fHost.root);
         ASSERT_TRUE(fLoader.Load(ZELM_PLUGIN_PATH)) << fLoader.ErrorString().toStdString();
         fArchive.SetDatabaseName(fHost.archiveDb);
@@ -102,6 +134,7 @@ protected:
         fWatcher.stop();
         if (fArchive.Connected())
             fArchive.Close();
+        qputenv("LANG", fLang);
     }
 
     void AnswerModal() {
@@ -140,7 +173,7 @@ protected:
         });
     }
     void ThenYes() {
-        fAnswers.push_back([](QWidget*) { Alt('s'); });
+        fAnswers.push_back([si = GetParam().si](QWidget*) { Alt(si); });
     }
 
     QVariant Value(const QString& sql) { return QueryValue(fArchive, sql); }
@@ -183,14 +216,32 @@ protected:
     QPointer<QWidget> fAnswered;
     std::deque<std::function<void(QWidget*)>> fAnswers;
     QStringList fSeen, fUnexpected;
+    QByteArray fLang;
 };
+void PrintTo(const TLinguaGiro& l, std::ostream* os) {
+    *os << l.nome;
+}
+INSTANTIATE_TEST_SUITE_P(, KeyboardOnly, ::testing::ValuesIn(kLingue),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
+TEST_P(KeyboardOnly, AClerksDayWithoutTheMouse) {
+    const TLinguaGiro& l = GetParam();
     ASSERT_TRUE(fLoader.Call("ShowZelmModelFormX", 1, 1)) << fLoader.LastError().toStdString();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             fWindow = w;
     ASSERT_TRUE(fWindow);
+    EXPECT_EQ(fWindow->windowTitle(),
+              l.inglese ? "Model sheets - Company: CALZATURIFICIO BRENTA - User: Mario Rossi"
+                        : "Schede modelli - Ditta: CALZATURIFICIO BRENTA - Utente: Mario Rossi");
+    EXPECT_EQ(Notebook()->tabText(0), l.inglese ? "Search" : "Ricerca");
+    // What a clerk sees, kept to be looked at: the search page and, below, the card.
+    const auto foto = [&](const char* pagina) {
+        QDir().mkpath(ZELM_SCREENSHOT_DIR);
+        fWindow->grab().save(QStringLiteral(ZELM_SCREENSHOT_DIR "/%1-%2.png")
+                                 .arg(QLatin1String(pagina), QLatin1String(l.nome)));
+    };
+    foto("ricerca");
     QApplication::setActiveWindow(fWindow);
     QCoreApplication::processEvents();
     const int sheets = Value("SELECT COUNT(*) FROM ZELMMODEL").toInt();
@@ -215,11 +266,12 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
              FilterCode("DEC-1");
              Key(Qt::Key_Return);
              EXPECT_EQ(Notebook()->currentIndex(), 1);
+             foto("scheda");
          },
          "SELECT CODICE FROM ZELMMODEL WHERE ID=1", "DEC-101"},
         {"modify it: Alt+M, the code retyped",
          [&] {
-             Alt('m');
+             Alt(l.modificaScheda);
              ASSERT_TRUE(TabTo(Panel("DBEditCodice"))) << Describe(Focus()).toStdString();
              Key(Qt::Key_A, Qt::ControlModifier);
              Type("KB-101");
@@ -261,9 +313,9 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
         {"an annotation, typed in its dialog",
          [&] {
              ASSERT_TRUE(TabTo(InPanel("FrameSto", "ActionNuovo")));
-             fAnswers.push_back([](QWidget*) {
+             fAnswers.push_back([tipo = l.tipo](QWidget*) {
                  Type("Provata senza mouse");
-                 Alt('t');
+                 Alt(tipo);
                  Type("Prototipo");
                  Key(Qt::Key_Return);
              });
@@ -289,22 +341,22 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
          [&] {
              FilterCode("KB-1");
              ASSERT_EQ(CurrentId(), 1);
-             Alt('o');
+             Alt(l.modificaElenco);
              ThenYes();
-             Alt('c');
+             Alt(l.rilasciaC);
              EXPECT_EQ(Notebook()->currentIndex(), 1);
-             Alt('h');
+             Alt(l.chiudi);
              EXPECT_EQ(Notebook()->currentIndex(), 0);
          },
          "SELECT STATUSSCHEDA FROM ZELMMODEL WHERE ID=1", "RilasciataC"},
         {"release for production, then a variant of it",
          [&] {
-             Alt('o');
+             Alt(l.modificaElenco);
              ThenYes();
-             Alt('p');
-             Alt('h');
+             Alt(l.rilasciaP);
+             Alt(l.chiudi);
              ThenYes(); // "Creare una nuova variante?"
-             Alt('o');
+             Alt(l.modificaElenco);
              EXPECT_EQ(Notebook()->currentIndex(), 1);
              Key(Qt::Key_S, Qt::ControlModifier);
              EXPECT_EQ(Notebook()->currentIndex(), 0);
@@ -318,7 +370,7 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
          QString(), QString()},
         {"duplicate the current sheet: Alt+D, Ctrl+S",
          [&] {
-             Alt('d');
+             Alt(l.duplica);
              EXPECT_EQ(Notebook()->currentIndex(), 1);
              Key(Qt::Key_S, Qt::ControlModifier);
              EXPECT_EQ(Notebook()->currentIndex(), 0);
@@ -334,12 +386,12 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
          [&] {
              ASSERT_GT(duplicate, 0);
              ThenYes();
-             Alt('e');
+             Alt(l.elimina);
          },
          "SELECT COUNT(*) FROM ZELMMODEL", QString::number(sheets + 1)},
         {"the milestone board: Alt+A, Down, Enter opens that sheet, Esc closes the board",
          [&] {
-             Alt('a');
+             Alt(l.calendario);
              QWidget* board = nullptr;
              for (QWidget* w : QApplication::topLevelWidgets())
                  if (w->objectName() == "FormCalendario" && w->isVisible())
@@ -353,7 +405,7 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
              Key(Qt::Key_Return);
              EXPECT_EQ(Notebook()->currentIndex(), 1);
              QApplication::setActiveWindow(fWindow);
-             Alt('h');
+             Alt(l.chiudi);
              EXPECT_EQ(Notebook()->currentIndex(), 0);
              QApplication::setActiveWindow(board);
              Key(Qt::Key_Escape);
@@ -365,12 +417,12 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
          [&] {
              FilterCode("MOC-2");
              ThenYes();
-             Alt('s');
+             Alt(l.sospendi);
          },
          "SELECT STATUSSCHEDA FROM ZELMMODEL WHERE ID=2", "Sospesa"},
         {"a new sheet: Alt+N, its code, Ctrl+S",
          [&] {
-             Alt('n');
+             Alt(l.nuova);
              ASSERT_EQ(Notebook()->currentIndex(), 1);
              ASSERT_TRUE(TabTo(Panel("DBEditCodice"))) << Describe(Focus()).toStdString();
              Type("KB-NUOVA");
@@ -398,4 +450,13 @@ TEST_F(KeyboardOnly, AClerksDayWithoutTheMouse) {
     EXPECT_EQ(
         Value(QStringLiteral("SELECT COUNT(*) FROM ZELMMODEL WHERE ID=%1").arg(duplicate)).toInt(),
         0);
+    // The questions in the walk's language; the history's operations were stored as always.
+    const QString visti = fSeen.join(QStringLiteral(" | "));
+    for (const char* attesa :
+         {l.inglese ? "Confirm: Release the sheet (sample)?"
+                    : "Conferma: Rilasciare la scheda (campione)?",
+          l.inglese ? "Create a new variant?" : "Creare una nuova variante?",
+          l.inglese ? "Delete the current sheet?" : "Eliminare la scheda corrente?"})
+        EXPECT_TRUE(visti.contains(QString::fromUtf8(attesa))) << attesa << "\n"
+                                                               << visti.toStdString();
 }

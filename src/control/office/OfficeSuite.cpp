@@ -281,7 +281,8 @@ struct TOfficeSuite::Impl {
         const long limit = zelm::office::DescriptorLimit();
         pid = fork();
         if (pid < 0)
-            throw EOfficeError(QStringLiteral("Impossibile avviare LibreOffice"));
+            throw EOfficeError(
+                QCoreApplication::translate("OfficeSuite", "Impossibile avviare LibreOffice"));
         if (pid > 0)
             pidVisibile = pid;
         if (pid == 0) {
@@ -315,8 +316,10 @@ struct TOfficeSuite::Impl {
         QDir().mkpath(user);
         QFile file(user + QStringLiteral("/registrymodifications.xcu"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EOfficeError(QStringLiteral("Impossibile preparare il profilo di LibreOffice: ") +
-                               file.errorString());
+            throw EOfficeError(
+                QCoreApplication::translate("OfficeSuite",
+                                            "Impossibile preparare il profilo di LibreOffice: ") +
+                file.errorString());
         QByteArray items =
             R"(<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>it-IT</value></prop></item>
 )";
@@ -429,14 +432,17 @@ struct TOfficeSuite::Impl {
                     continue;
                 }
                 qCWarning(zelmOffice) << "l'ufficio si è chiuso all'avvio, stato" << status;
-                throw EOfficeError(QStringLiteral("LibreOffice si è chiuso all'avvio (codice %1)")
-                                       .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+                throw EOfficeError(
+                    QCoreApplication::translate("OfficeSuite",
+                                                "LibreOffice si è chiuso all'avvio (codice %1)")
+                        .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
             }
             if (deadline.elapsed() > 60000) {
                 qCWarning(zelmOffice) << "l'ufficio non risponde all'avvio dopo"
                                       << deadline.elapsed() << "ms: terminato";
                 Kill();
-                throw EOfficeError(QStringLiteral("LibreOffice non risponde all'avvio"));
+                throw EOfficeError(QCoreApplication::translate(
+                    "OfficeSuite", "LibreOffice non risponde all'avvio"));
             }
             QThread::msleep(50);
         }

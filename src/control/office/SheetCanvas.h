@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OfficeSuite.h"
+#include <QCoreApplication>
 
 #include <QHash>
 #include <QList>
@@ -18,6 +19,7 @@
 /// memory and handed to the office in a few batched calls: the same workbook as writing cell by
 /// cell, with far fewer round trips to the office process. Columns 0 .. Columns-1 are used.
 class TSheetCanvas {
+    Q_DECLARE_TR_FUNCTIONS(TSheetCanvas)
 public:
     /// Marks a date cell until the office's key of the date format is known.
     static constexpr int kDateFormat = -2;

@@ -30,7 +30,7 @@ void TSheetCanvas::WriteXlsx(const QString& path) const {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb)
-        throw EOfficeError(QStringLiteral("Impossibile creare il file \"%1\"").arg(path));
+        throw EOfficeError(tr("Impossibile creare il file \"%1\"").arg(path));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Foglio1");
     // One format per distinct style; the bytes of names and number codes live as long as the
     // workbook.
@@ -132,6 +132,6 @@ void TSheetCanvas::WriteXlsx(const QString& path) const {
     worksheet_fit_to_pages(ws, 1, 1);
     const lxw_error result = workbook_close(wb);
     if (result != LXW_NO_ERROR)
-        throw EOfficeError(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
+        throw EOfficeError(tr("Impossibile scrivere il file \"%1\": %2")
                                .arg(path, QString::fromUtf8(lxw_strerror(result))));
 }

@@ -4,6 +4,7 @@
 #include "OfficeSuite.h"
 #include "UnoSupporto.h"
 
+#include <QCoreApplication>
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
@@ -88,7 +89,8 @@ std::unique_ptr<TSpreadsheet> PonteUno::ApriFoglio(const Reference<frame::XDeskt
     Reference<frame::XComponentLoader> loader(desktop, UNO_QUERY_THROW);
     impl->document = loader->loadComponentFromURL(url, "_blank", 0, props);
     if (!impl->document.is())
-        throw EOfficeError(QStringLiteral("Documento non aperto: ") + ToQ(url));
+        throw EOfficeError(QCoreApplication::translate("Spreadsheet", "Documento non aperto: ") +
+                           ToQ(url));
     // A file the office opens as something else (a text, a drawing) is closed again, not left
     // open in the office.
     Reference<sheet::XSpreadsheetDocument> doc(impl->document, UNO_QUERY);
@@ -99,7 +101,9 @@ std::unique_ptr<TSpreadsheet> PonteUno::ApriFoglio(const Reference<frame::XDeskt
             closeable->close(true);
         else
             impl->document->dispose();
-        throw EOfficeError(QStringLiteral("Il documento non è un foglio di calcolo: ") + ToQ(url));
+        throw EOfficeError(QCoreApplication::translate(
+                               "Spreadsheet", "Il documento non è un foglio di calcolo: ") +
+                           ToQ(url));
     }
     impl->sheet.set(sheets->getByIndex(0), UNO_QUERY_THROW);
     return std::make_unique<TSpreadsheet>(std::move(impl));

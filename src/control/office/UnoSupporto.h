@@ -12,6 +12,7 @@
 
 #include <QVariant>
 
+#include <QCoreApplication>
 #include <memory>
 
 namespace PonteUno {
@@ -37,7 +38,8 @@ template <typename F> auto Guard(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const lang::DisposedException& e) {
-        throw EOfficeError(QStringLiteral("Il processo di LibreOffice non risponde: ") +
+        throw EOfficeError(QCoreApplication::translate(
+                               "UnoSupporto", "Il processo di LibreOffice non risponde: ") +
                            ToQ(e.Message));
     } catch (const uno::Exception& e) {
         Rethrow(e);

@@ -1,6 +1,7 @@
 #include "DataBreve.h"
 
 #include "ZavoError.h"
+#include <QCoreApplication>
 
 QString TestoDataBreve(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -30,6 +31,7 @@ QDate DataBreveValida(const QString& text) {
     const QString t = text.trimmed();
     const QDate d = DataBreve(t);
     if (!t.isEmpty() && !d.isValid())
-        throw EZavoError(QStringLiteral("'%1' non è una data valida").arg(t));
+        throw EZavoError(
+            QCoreApplication::translate("DataBreve", "'%1' non è una data valida").arg(t));
     return d;
 }

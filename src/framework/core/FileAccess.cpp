@@ -101,9 +101,10 @@ QString MotivoAccessoNegato(const QString& fileName) {
     probe.l_whence = SEEK_SET;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         (fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK))
-        reason = QStringLiteral("Il file è bloccato da un altro processo");
+        reason =
+            QCoreApplication::translate("FileAccess", "Il file è bloccato da un altro processo");
     else if (QFileInfo::exists(LockFileOf(info)))
-        reason = QStringLiteral("Il file è aperto in LibreOffice");
+        reason = QCoreApplication::translate("FileAccess", "Il file è aperto in LibreOffice");
     flock(fd, LOCK_UN);
     ::close(fd);
     return reason;

@@ -57,7 +57,7 @@ void TIniFile::Save() const {
         text.prepend(QChar(0xFEFF));
     const QByteArray bytes = fUtf8 ? text.toUtf8() : text.toLatin1();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file %1").arg(fFileName));
+        throw EZavoError(tr("Impossibile scrivere il file %1").arg(fFileName));
 }
 
 int TIniFile::FindSection(const QString& section) const {
@@ -112,14 +112,13 @@ QString TIniFile::StoredForm(const QString& section, const QString& key,
                              const QString& value) const {
     // One line per key: a line break would end the value and start new keys or sections.
     if (value.contains('\n') || value.contains('\r') || key.contains('\n') || key.contains('\r'))
-        throw EZavoError(
-            QStringLiteral("Il valore di \"%1\" non può contenere un ritorno a capo").arg(key));
+        throw EZavoError(tr("Il valore di \"%1\" non può contenere un ritorno a capo").arg(key));
     // The section's name too: written as '?' it would file the value under another section.
     if (!fUtf8)
         for (QChar ch : section + key + value)
             if (ch.unicode() > 0xFF)
-                throw EZavoError(QStringLiteral("Il valore di \"%1\" contiene il carattere \"%2\", "
-                                                "che la codifica del file %3 non può contenere")
+                throw EZavoError(tr("Il valore di \"%1\" contiene il carattere \"%2\", "
+                                    "che la codifica del file %3 non può contenere")
                                      .arg(key, QString(ch), fFileName));
     // Reading trims the value and drops one pair of enclosing quotes: a value that would lose
     // its blanks or its own quotes is written inside a pair of double quotes.

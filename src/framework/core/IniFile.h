@@ -3,10 +3,12 @@
 // comment and line ending of the file as it was.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 class TIniFile {
+    Q_DECLARE_TR_FUNCTIONS(TIniFile)
 public:
     explicit TIniFile(const QString& fileName);
 

@@ -58,7 +58,8 @@ int EseguiProgramma(const QString& program, const QStringList& arguments, QByteA
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         throw EZavoError(
-            QStringLiteral("Errore indefinito durante l'esecuzione di %1").arg(program));
+            QCoreApplication::translate("Processo", "Errore indefinito durante l'esecuzione di %1")
+                .arg(program));
     process.closeWriteChannel();
     if (process.state() != QProcess::NotRunning) {
         TScartaInput discard;

@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "ZavoError.h"
 
+#include <QCoreApplication>
 #include <exception>
 #include <typeinfo>
 
@@ -15,7 +16,7 @@ QString CurrentErrorMessage() {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Errore imprevisto");
+        return QCoreApplication::translate("SlotGuard", "Errore imprevisto");
     }
 }
 
@@ -28,7 +29,7 @@ QString CurrentErrorDetail() {
         return QStringLiteral("%1: %2").arg(QString::fromLatin1(typeid(e).name()),
                                             QString::fromUtf8(e.what()));
     } catch (...) {
-        return QStringLiteral("eccezione sconosciuta");
+        return QCoreApplication::translate("SlotGuard", "eccezione sconosciuta");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <firebird/Interface.h>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstring>
 
@@ -64,7 +65,10 @@ QString TestoScalato(qint64 valore, int scala) {
 } // namespace
 
 void Errore(const QString& nome, const QString& cosa) {
-    throw EDatabaseError(QStringLiteral("Conversione non valida per %1: %2").arg(nome, cosa), {});
+    throw EDatabaseError(
+        QCoreApplication::translate("ConversioneValori", "Conversione non valida per %1: %2")
+            .arg(nome, cosa),
+        {});
 }
 
 double Numero(const QString& nome, const QString& testo) {
@@ -73,7 +77,9 @@ double Numero(const QString& nome, const QString& testo) {
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok)
-        Errore(nome, QStringLiteral("\"%1\" non è un numero").arg(testo));
+        Errore(
+            nome,
+            QCoreApplication::translate("ConversioneValori", "\"%1\" non è un numero").arg(testo));
     return v;
 }
 
@@ -90,7 +96,8 @@ QDateTime DataOra(const QString& nome, const QString& testo) {
         if (d.isValid())
             return QDateTime(d, QTime(0, 0));
     }
-    Errore(nome, QStringLiteral("\"%1\" non è una data").arg(testo));
+    Errore(nome,
+           QCoreApplication::translate("ConversioneValori", "\"%1\" non è una data").arg(testo));
 }
 
 std::int32_t CodificaData(const QDate& d) {
@@ -287,7 +294,7 @@ double TValoreParametro::Number() const {
         return *p ? 1 : 0;
     if (auto p = std::get_if<QString>(&v))
         return Numero(nome, *p);
-    Errore(nome, QStringLiteral("valore non numerico"));
+    Errore(nome, tr("valore non numerico"));
 }
 
 qint64 TValoreParametro::Scaled(int scale) const {
@@ -305,7 +312,7 @@ QDateTime TValoreParametro::DateTime() const {
         return QDateTime(*p, QTime(0, 0));
     if (auto p = std::get_if<QString>(&v))
         return DataOra(nome, *p);
-    Errore(nome, QStringLiteral("valore non di tipo data"));
+    Errore(nome, tr("valore non di tipo data"));
 }
 
 QTime TValoreParametro::Time() const {

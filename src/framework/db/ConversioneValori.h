@@ -6,6 +6,7 @@
 #pragma once
 
 #include "IBSQL.h"
+#include <QCoreApplication>
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,9 @@ TSqlValue ValoreDaVariante(const QVariant& v);
 
 /// A parameter's value as each kind of slot takes it; `nome` names it in a conversion error.
 struct TValoreParametro {
+    Q_DECLARE_TR_FUNCTIONS(TValoreParametro)
+
+public:
     const QString& nome;
     const TSqlValue& v;
     QString Text() const;

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <mutex>
 
 namespace {
@@ -258,7 +259,8 @@ bool ProvaConnessione(TIBDatabase& database, const QString& name, const QString&
     } catch (const EZavoError&) {
         return false;
     }
-    Dialogs().Information(QStringLiteral("Effettuata creazione data base"));
+    Dialogs().Information(
+        QCoreApplication::translate("DBConnection", "Effettuata creazione data base"));
     return true;
 }
 
@@ -281,13 +283,17 @@ TPercorsoRete ConvertiPercorsoRete(const QString& uncFolder, const QString& serv
         return r;
     }
     Dialogs().Warning(
-        QStringLiteral("Attenzione: il disco con gli archivi è stato condiviso in rete con un "
-                       "nome - ") +
+        QCoreApplication::translate(
+            "DBConnection", "Attenzione: il disco con gli archivi è stato condiviso in rete con un "
+                            "nome - ") +
         share +
-        QStringLiteral(" - e non con la lettera che lo identifica. Si consiglia di correggere la "
-                       "condivisione oppure ") +
-        QStringLiteral("di correggere manualmente la sezione Percorso Nel Server nel file "
-                       "Dati.ini accanto al database"));
+        QCoreApplication::translate(
+            "DBConnection",
+            " - e non con la lettera che lo identifica. Si consiglia di correggere la "
+            "condivisione oppure ") +
+        QCoreApplication::translate(
+            "DBConnection", "di correggere manualmente la sezione Percorso Nel Server nel file "
+                            "Dati.ini accanto al database"));
     r.folder = uncFolder;
     r.stop = true;
     return r;
@@ -306,8 +312,10 @@ TServerScelto ChiediServer(const QString& folder) {
     QString left, right;
     if (!Dialogs().InputTwoFields(
             caption,
-            QStringLiteral("Inserire il nome del computer e la lettera della sua\r\nunità disco "
-                           "dove risulta ospitato (o sarà ospitato) il database"),
+            QCoreApplication::translate(
+                "DBConnection",
+                "Inserire il nome del computer e la lettera della sua\r\nunità disco "
+                "dove risulta ospitato (o sarà ospitato) il database"),
             left, right))
         return {};
     r.server = left;
@@ -351,15 +359,17 @@ bool ApriOCreaDatabase(TIBDatabase& database, const QString& folder, const QStri
     if (ProvaConnessione(database, useFolder + file, QString(), password, userName))
         return true;
     if (shareIsName && !serverPath.isEmpty()) {
-        Dialogs().Error(QStringLiteral("Errore: nonostante le configurazioni, il particolare "
-                                       "percorso di rete sta rendendo impossibile l'attivazione "
-                                       "del database"));
+        Dialogs().Error(QCoreApplication::translate(
+            "DBConnection", "Errore: nonostante le configurazioni, il particolare "
+                            "percorso di rete sta rendendo impossibile l'attivazione "
+                            "del database"));
         return false;
     }
     const TServerScelto chosen = ChiediServer(folder);
     if (!chosen.server.isEmpty())
         return ProvaConnessione(database, useFolder + file, chosen.server, password, userName,
                                 chosen.driveLetter);
-    Dialogs().Error(QStringLiteral("Apertura / creazione del database non riuscita!"));
+    Dialogs().Error(QCoreApplication::translate("DBConnection",
+                                                "Apertura / creazione del database non riuscita!"));
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <QCoreApplication>
 #include <memory>
 
 class TIBDatabase;
@@ -53,9 +54,9 @@ TCredenzialiSito CredenzialiSitoCorrenti();
 /// for the "Password" of every dati.ini read later, so that it is written in none of them.
 void ImpostaPasswordFornita(const QString& password);
 
-inline const QString kIniIncompleto =
-    QStringLiteral("Riferimenti file .ini incompleti (specificare \"Lettera Disco Server\" o "
-                   "\"PercorsoDatabase\")");
+inline const QString kIniIncompleto = QCoreApplication::translate(
+    "DBConnection", "Riferimenti file .ini incompleti (specificare \"Lettera Disco Server\" o "
+                    "\"PercorsoDatabase\")");
 
 /// Opens `database` on `fileName`, honouring a "dati.ini" in the file's folder.
 void ConnettiIBDatabase(TIBDatabase& database, const QString& fileName);

@@ -47,8 +47,8 @@ bool EDatabaseError::IsTooLong() const {
 
 QString EDatabaseError::TestoUtente() const {
     if (IsConnectionLost())
-        return QStringLiteral("Connessione all'archivio interrotta: il server non risponde o è "
-                              "stato riavviato. Riprovare: il programma si ricollega da sé.");
+        return tr("Connessione all'archivio interrotta: il server non risponde o è "
+                  "stato riavviato. Riprovare: il programma si ricollega da sé.");
     // The engine's own text is English and names internals: the user reads the kind in Italian,
     // the text goes to the log and the message's details. A database exception raised by the
     // host suite's triggers carries that suite's own message and keeps it; this layer's own
@@ -72,22 +72,22 @@ QString EDatabaseError::Dettaglio() const {
 
 QString EDatabaseError::Descrizione() const {
     if (IsLockConflict())
-        return QStringLiteral("Record occupato da un altro utente");
+        return tr("Record occupato da un altro utente");
     if (IsConnectionLost())
-        return QStringLiteral("Connessione all'archivio interrotta");
+        return tr("Connessione all'archivio interrotta");
     if (IsTooLong())
-        return QStringLiteral("Un valore è più lungo di quanto il campo dell'archivio possa "
-                              "contenere");
+        return tr("Un valore è più lungo di quanto il campo dell'archivio possa "
+                  "contenere");
     if (HasCode(FbCode::NoDuplicates) || HasCode(FbCode::UniqueKeyViolation))
-        return QStringLiteral("Valore già presente nell'archivio");
+        return tr("Valore già presente nell'archivio");
     if (IsMissingDatabase())
-        return QStringLiteral("Archivio non trovato");
+        return tr("Archivio non trovato");
     if (IsLoginFailure())
-        return QStringLiteral("Utente o password dell'archivio non accettati");
+        return tr("Utente o password dell'archivio non accettati");
     // A site's accounts act through roles: a read-only workstation, or an operator touching the
     // users' tables, is refused by the server itself.
     if (HasCode(FbCode::NoPermission))
-        return QStringLiteral("Operazione non permessa all'utente dell'archivio di questa "
-                              "postazione: rivolgersi all'amministratore del sito");
-    return QStringLiteral("Errore dell'archivio (codice %1)").arg(PrimaryCode());
+        return tr("Operazione non permessa all'utente dell'archivio di questa "
+                  "postazione: rivolgersi all'amministratore del sito");
+    return tr("Errore dell'archivio (codice %1)").arg(PrimaryCode());
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "framework/core/ZavoError.h"
+#include <QCoreApplication>
 
 #include <vector>
 
 class EDatabaseError : public EZavoError {
+    Q_DECLARE_TR_FUNCTIONS(EDatabaseError)
 public:
     EDatabaseError(const QString& message, std::vector<long> codes, int osError = 0);
 

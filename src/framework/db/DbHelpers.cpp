@@ -7,6 +7,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -15,8 +16,10 @@ namespace {
 QString NomeSequenza(const QString& generator) {
     for (const QChar c : generator)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')))
-            throw EDatabaseError(QStringLiteral("Nome di generatore non valido: %1").arg(generator),
-                                 {});
+            throw EDatabaseError(
+                QCoreApplication::translate("DbHelpers", "Nome di generatore non valido: %1")
+                    .arg(generator),
+                {});
     return generator.toUpper();
 }
 } // namespace
@@ -54,11 +57,13 @@ QList<int> GeneratorNextValues(TIBDatabase& database, const QString& generator, 
             out << static_cast<int>(sql.Fields(0).AsInt64());
         sql.Close();
         if (letti < quanti)
-            throw EDatabaseError(QStringLiteral("Il database non dà nuovi identificatori per %1 "
-                                                "(la procedura %2 non lo serve): l'amministratore "
-                                                "esegua \"zelm-provision CARTELLA --aggiorna\".")
-                                     .arg(nome, kProceduraIdentificatori),
-                                 {});
+            throw EDatabaseError(
+                QCoreApplication::translate("DbHelpers",
+                                            "Il database non dà nuovi identificatori per %1 "
+                                            "(la procedura %2 non lo serve): l'amministratore "
+                                            "esegua \"zelm-provision CARTELLA --aggiorna\".")
+                    .arg(nome, kProceduraIdentificatori),
+                {});
     }
     return out;
 }
@@ -129,8 +134,9 @@ QString LiteraleSql(const QString& text) {
     // that a text of apostrophes is measured by what the statement holds. Anything longer would
     // be refused by the engine in its own words.
     if (literal.toUcs4().size() > kMaxLiteraleRicerca)
-        throw EZavoError(QStringLiteral("Il testo da cercare è troppo lungo: al massimo %1 "
-                                        "caratteri")
+        throw EZavoError(QCoreApplication::translate(
+                             "DbHelpers", "Il testo da cercare è troppo lungo: al massimo %1 "
+                                          "caratteri")
                              .arg(kMaxLiteraleRicerca));
     return literal;
 }

@@ -341,8 +341,8 @@ QByteArray TIBDatabase::Encode(const QString& text) const {
             QStringEncoder one = Cp1252Encoder();
             (void)QByteArray(one.encode(ch));
             if (one.hasError())
-                throw EDatabaseError(QStringLiteral("Il carattere \"%1\" non è rappresentabile "
-                                                    "nel set di caratteri %2 del database")
+                throw EDatabaseError(tr("Il carattere \"%1\" non è rappresentabile "
+                                        "nel set di caratteri %2 del database")
                                          .arg(ch, fCharset),
                                      {});
             i += static_cast<int>(length) - 1;

@@ -2,6 +2,7 @@
 // "host:path" or "host/port:path" goes through a server. Nothing else in the product knows which.
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -16,6 +17,7 @@ class TIBTransaction;
 class TIBSQL;
 
 class TIBDatabase {
+    Q_DECLARE_TR_FUNCTIONS(TIBDatabase)
 public:
     TIBDatabase();
     ~TIBDatabase();

@@ -58,7 +58,7 @@ const TFieldInfo& TSqlField::Info() const {
 
 bool TSqlField::IsNull() const {
     if (!fOwner->Open())
-        throw EZavoError(QStringLiteral("Nessuna riga corrente per il campo %1").arg(Name()));
+        throw EZavoError(tr("Nessuna riga corrente per il campo %1").arg(Name()));
     return *reinterpret_cast<const short*>(fOwner->fOutBuf.data() + fNullOffset) == -1;
 }
 
@@ -85,7 +85,7 @@ QByteArray TSqlField::AsUtf8() const {
     if (fi.sqlType == SqlType::Blob) {
         TIBTransaction* tr = fOwner->fTransaction;
         if (!tr || !tr->InTransaction())
-            throw EZavoError(QStringLiteral("Transazione non attiva"));
+            throw EZavoError(TSqlField::tr("Transazione non attiva"));
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
         FbClient::Status st;
@@ -152,7 +152,7 @@ double TSqlField::AsDouble() const {
         const QString t = AsString();
         return t.trimmed().isEmpty() ? 0 : cv::Numero(Name(), t);
     }
-    cv::Errore(Name(), QStringLiteral("valore non numerico"));
+    cv::Errore(Name(), tr("valore non numerico"));
 }
 
 QDateTime TSqlField::AsDateTime() const {
@@ -163,7 +163,7 @@ QDateTime TSqlField::AsDateTime() const {
         return *v;
     if (fi.IsText())
         return cv::DataOra(Name(), AsString());
-    cv::Errore(Name(), QStringLiteral("valore non di tipo data"));
+    cv::Errore(Name(), tr("valore non di tipo data"));
 }
 
 // A date or a time read straight from the message: building a local QDateTime first costs a
@@ -237,9 +237,9 @@ void TIBSQL::SetSQL(const QString& sql) {
 
 void TIBSQL::RequireReady() const {
     if (!fDatabase || !fDatabase->Connected())
-        throw EZavoError(QStringLiteral("Database non connesso"));
+        throw EZavoError(tr("Database non connesso"));
     if (!fTransaction || !fTransaction->InTransaction())
-        throw EZavoError(QStringLiteral("Transazione non attiva"));
+        throw EZavoError(tr("Transazione non attiva"));
 }
 
 void TIBSQL::ReleaseMetadata() {
@@ -355,12 +355,11 @@ void TIBSQL::Prepare() {
         fParamOfPosition.clear();
         if (ParamCheck) {
             if (static_cast<unsigned>(parsed.names.size()) != inCount)
-                throw EDatabaseError(
-                    QStringLiteral("Parametri non riconosciuti nel testo SQL (%1 nominati, %2 "
-                                   "attesi)")
-                        .arg(parsed.names.size())
-                        .arg(inCount),
-                    {});
+                throw EDatabaseError(tr("Parametri non riconosciuti nel testo SQL (%1 nominati, %2 "
+                                        "attesi)")
+                                         .arg(parsed.names.size())
+                                         .arg(inCount),
+                                     {});
             for (const QString& name : parsed.names) {
                 int index = FindParam(QStringView(name));
                 if (index < 0) {
@@ -402,7 +401,7 @@ TSqlParam& TIBSQL::ParamByName(QStringView name) {
     Prepare();
     const int i = FindParam(name);
     if (i < 0)
-        throw EZavoError(QStringLiteral("Parametro %1 non trovato").arg(name));
+        throw EZavoError(tr("Parametro %1 non trovato").arg(name));
     return *fParams[i];
 }
 
@@ -410,14 +409,14 @@ TSqlParam& TIBSQL::ParamByName(QLatin1StringView name) {
     Prepare();
     const int i = FindParam(name);
     if (i < 0)
-        throw EZavoError(QStringLiteral("Parametro %1 non trovato").arg(name));
+        throw EZavoError(tr("Parametro %1 non trovato").arg(name));
     return *fParams[i];
 }
 
 TSqlParam& TIBSQL::Params(int index) {
     Prepare();
     if (index < 0 || index >= ParamCount())
-        throw EZavoError(QStringLiteral("Parametro %1 fuori intervallo").arg(index));
+        throw EZavoError(tr("Parametro %1 fuori intervallo").arg(index));
     return *fParams[index];
 }
 
@@ -432,20 +431,20 @@ int TIBSQL::FieldIndex(QLatin1StringView name) const {
 const TSqlField& TIBSQL::FieldByName(QStringView name) const {
     const int i = FindField(name);
     if (i < 0)
-        throw EZavoError(QStringLiteral("Campo %1 non trovato").arg(name));
+        throw EZavoError(tr("Campo %1 non trovato").arg(name));
     return fFields[i];
 }
 
 const TSqlField& TIBSQL::FieldByName(QLatin1StringView name) const {
     const int i = FindField(name);
     if (i < 0)
-        throw EZavoError(QStringLiteral("Campo %1 non trovato").arg(name));
+        throw EZavoError(tr("Campo %1 non trovato").arg(name));
     return fFields[i];
 }
 
 const TSqlField& TIBSQL::Fields(int index) const {
     if (index < 0 || index >= FieldCount())
-        throw EZavoError(QStringLiteral("Campo %1 fuori intervallo").arg(index));
+        throw EZavoError(tr("Campo %1 fuori intervallo").arg(index));
     return fFields[index];
 }
 
@@ -504,8 +503,8 @@ void TIBSQL::WriteParam(unsigned pos, const TSqlValue& value) {
         break;
     }
     default:
-        throw EDatabaseError(
-            QStringLiteral("Tipo di parametro non gestito (%1) per %2").arg(type).arg(name), {});
+        throw EDatabaseError(tr("Tipo di parametro non gestito (%1) per %2").arg(type).arg(name),
+                             {});
     }
 }
 

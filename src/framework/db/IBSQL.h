@@ -3,6 +3,7 @@
 // ExecQuery (Eof() tells whether there was one).
 #pragma once
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -77,6 +78,7 @@ private:
 };
 
 class TSqlField {
+    Q_DECLARE_TR_FUNCTIONS(TSqlField)
 public:
     const TFieldInfo& Info() const;
     QString Name() const { return Info().alias; }
@@ -108,6 +110,7 @@ private:
 };
 
 class TIBSQL {
+    Q_DECLARE_TR_FUNCTIONS(TIBSQL)
 public:
     explicit TIBSQL(TIBDatabase* database = nullptr, TIBTransaction* transaction = nullptr);
     ~TIBSQL();

@@ -66,8 +66,7 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* database) {
     if (database == fDatabase)
         return;
     if (InTransaction())
-        throw EZavoError(
-            QStringLiteral("Impossibile cambiare il database di una transazione attiva"));
+        throw EZavoError(tr("Impossibile cambiare il database di una transazione attiva"));
     if (fDatabase)
         fDatabase->fTransactions.erase(this);
     fDatabase = database;
@@ -77,19 +76,19 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* database) {
 
 void TIBTransaction::StartTransaction() {
     if (InTransaction())
-        throw EZavoError(QStringLiteral("Transazione già attiva"));
+        throw EZavoError(tr("Transazione già attiva"));
     fPersa = false;
     ++fAvvii;
     // Work starts here: a connection that a server restart broke is opened again first.
     if (fDatabase)
         fDatabase->ReconnectIfLost();
     if (!fDatabase || !fDatabase->Connected())
-        throw EZavoError(QStringLiteral("Database non connesso"));
+        throw EZavoError(tr("Database non connesso"));
     std::vector<unsigned char> tpb{isc_tpb_version3};
     for (const QString& p : Params) {
         const int item = ItemNumber(p);
         if (item == 0)
-            throw EZavoError(QStringLiteral("Parametro di transazione sconosciuto: %1").arg(p));
+            throw EZavoError(tr("Parametro di transazione sconosciuto: %1").arg(p));
         tpb.push_back(static_cast<unsigned char>(item));
     }
     FbClient::Status st;
@@ -112,7 +111,7 @@ void TIBTransaction::Finished() {
 
 void TIBTransaction::Commit() {
     if (!InTransaction())
-        throw EZavoError(QStringLiteral("Transazione non attiva"));
+        throw EZavoError(tr("Transazione non attiva"));
     CloseCursors();
     FbClient::Status st;
     fTransaction->commit(&st);
@@ -122,7 +121,7 @@ void TIBTransaction::Commit() {
 
 void TIBTransaction::CommitRetaining() {
     if (!InTransaction())
-        throw EZavoError(QStringLiteral("Transazione non attiva"));
+        throw EZavoError(tr("Transazione non attiva"));
     FbClient::Status st;
     ++fAvvii;
     fTransaction->commitRetaining(&st);
@@ -131,7 +130,7 @@ void TIBTransaction::CommitRetaining() {
 
 void TIBTransaction::Rollback() {
     if (!InTransaction())
-        throw EZavoError(QStringLiteral("Transazione non attiva"));
+        throw EZavoError(tr("Transazione non attiva"));
     CloseCursors();
     FbClient::Status st;
     fTransaction->rollback(&st);
@@ -152,7 +151,7 @@ void TIBTransaction::Rollback() {
 
 void TIBTransaction::RollbackRetaining() {
     if (!InTransaction())
-        throw EZavoError(QStringLiteral("Transazione non attiva"));
+        throw EZavoError(tr("Transazione non attiva"));
     FbClient::Status st;
     ++fAvvii;
     fTransaction->rollbackRetaining(&st);

@@ -2,6 +2,7 @@
 // active transaction rolls it back.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,6 +16,7 @@ class TIBDatabase;
 class TIBSQL;
 
 class TIBTransaction {
+    Q_DECLARE_TR_FUNCTIONS(TIBTransaction)
 public:
     explicit TIBTransaction(TIBDatabase* defaultDatabase = nullptr);
     ~TIBTransaction();

@@ -31,7 +31,7 @@ TDravikFacade::TDravikFacade(const TDravikComando_VisualizzaConQuery& comando) :
 
 void TDravikFacade::Check() const {
     if (!QFileInfo(FExeUtility).isFile())
-        throw EZavoError(QStringLiteral("Utility \"%1\" non trovata").arg(FExeUtility));
+        throw EZavoError(tr("Utility \"%1\" non trovata").arg(FExeUtility));
 }
 
 bool TDravikFacade::Esegui() const {

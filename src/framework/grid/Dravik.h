@@ -1,6 +1,7 @@
 // The host suite's query tool on a list's table ("Query" of the grid's menu).
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ public:
 };
 
 class TDravikFacade {
+    Q_DECLARE_TR_FUNCTIONS(TDravikFacade)
 public:
     explicit TDravikFacade(const TDravikComando_VisualizzaConQuery& comando);
     /// "Dravik" in the host program's folder, or in its "Combit" subfolder when that exists.

@@ -9,6 +9,7 @@
 #include "framework/db/IBSQL.h"
 #include "framework/db/IBTransaction.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -21,7 +22,7 @@ enum { cNomeCampo, cNomeColonna, cColore, cVisibile, cPosizione };
 
 TPZavoGridForm::TPZavoGridForm(TZavoGrid& grid, TIBDatabase& database, QWidget* parent)
     : QDialog(parent), fGrid(grid), fDatabase(database) {
-    setWindowTitle(QStringLiteral("Personalizzazione Griglia"));
+    setWindowTitle(tr("Personalizzazione Griglia"));
     QFont f = grid.font();
     if (f.pointSizeF() > 10)
         f.setPointSizeF(10);
@@ -31,10 +32,10 @@ TPZavoGridForm::TPZavoGridForm(TZavoGrid& grid, TIBDatabase& database, QWidget* 
     Lista->setHorizontalHeaderLabels({"Campo", "Titolo", "Colore", "Visibile", "Posizione"});
     Lista->setColumnHidden(cPosizione, true);
     Lista->verticalHeader()->hide();
-    auto* cambia = new QPushButton(QStringLiteral("Cambia Colore"), this);
-    auto* predefinito = new QPushButton(QStringLiteral("Colore Default"), this);
-    auto* base = new QPushButton(QStringLiteral("Aspetto Base"), this);
-    auto* chiudi = new QPushButton(QStringLiteral("Ch&iudi"), this);
+    auto* cambia = new QPushButton(tr("Cambia Colore"), this);
+    auto* predefinito = new QPushButton(tr("Colore Default"), this);
+    auto* base = new QPushButton(tr("Aspetto Base"), this);
+    auto* chiudi = new QPushButton(tr("Ch&iudi"), this);
     connect(cambia, &QPushButton::clicked, this, Guarded([this] { CambiaColore(); }));
     connect(predefinito, &QPushButton::clicked, this, Guarded([this] { ColoreDefault(); }));
     connect(base, &QPushButton::clicked, this, Guarded([this] { AspettoBase(); }));
@@ -143,7 +144,7 @@ void TPZavoGridForm::MostraColore(QTableWidgetItem* item) {
     const bool loading = fLoading;
     fLoading = true; // the look is not an edit
     item->setBackground(colour);
-    item->setToolTip(own ? QStringLiteral("Colore della griglia") : colour.name().toUpper());
+    item->setToolTip(own ? tr("Colore della griglia") : colour.name().toUpper());
     fLoading = loading;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,24 +30,24 @@ QButtonGroup* Choices(QGroupBox* box, const QStringList& labels, int chosen) {
 } // namespace
 
 TRZavoGridForm::TRZavoGridForm(QWidget* parent) : QDialog(parent) {
-    LabelStringa = new QLabel(QStringLiteral("Stringa di ricerca"), this);
+    LabelStringa = new QLabel(tr("Stringa di ricerca"), this);
     EditStringa = new QLineEdit(this);
     EditData1 = new TEditData(this);
     EditData2 = new TEditData(this);
-    LabelData2 = new QLabel(QStringLiteral("e (facoltativo):"), this);
+    LabelData2 = new QLabel(tr("e (facoltativo):"), this);
     EditData1->hide();
     EditData2->hide();
     LabelData2->hide();
-    BoxTipoRicerca = new QGroupBox(QStringLiteral(" Tipo ricerca "), this);
+    BoxTipoRicerca = new QGroupBox(tr(" Tipo ricerca "), this);
     TipoRicerca = Choices(BoxTipoRicerca, {">=", "LIKE %%", "LIKE %"}, 0);
     CheckUpper = new QCheckBox(QStringLiteral("Upper"), this);
     CheckUpper->setChecked(true);
-    BoxTipoOrdinamento = new QGroupBox(QStringLiteral(" Tipo ordinamento "), this);
+    BoxTipoOrdinamento = new QGroupBox(tr(" Tipo ordinamento "), this);
     TipoOrdinamento = Choices(BoxTipoOrdinamento, {"No", "Cresc.", "Decres."}, 1);
     ButtonPiu = new QPushButton(QStringLiteral("&+"), this);
     CheckGenerica = new QCheckBox(QStringLiteral("Generica"), this);
     CheckGenerica->setEnabled(false);
-    ButtonEsegui = new QPushButton(QStringLiteral("Esegui"), this);
+    ButtonEsegui = new QPushButton(tr("Esegui"), this);
     ButtonEsegui->setEnabled(false);
 
     auto* grid = new QGridLayout(this);
@@ -117,7 +118,7 @@ void TRZavoGridForm::ModoData() {
     EditData1->show();
     EditData2->show();
     LabelData2->show();
-    LabelStringa->setText(QStringLiteral("Inserisci una data compresa tra:"));
+    LabelStringa->setText(tr("Inserisci una data compresa tra:"));
     BoxTipoRicerca->hide();
     EditData1->setFocus();
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@
 TStZavoGridForm::TStZavoGridForm(TZavoGridStampa& job, QWidget* parent)
     : QDialog(parent), fJob(job) {
     setObjectName(QStringLiteral("StZavoGridForm"));
-    setWindowTitle(QStringLiteral("Stampa ") + job.Tabella);
+    setWindowTitle(tr("Stampa ") + job.Tabella);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto radio = [this](const char* name, const QString& text, QButtonGroup* group) {
         auto* r = new QRadioButton(text, this);
@@ -34,34 +35,35 @@ TStZavoGridForm::TStZavoGridForm(TZavoGridStampa& job, QWidget* parent)
         return c;
     };
 
-    auto* intestazione = new QGroupBox(QStringLiteral("Intestazione"), this);
+    auto* intestazione = new QGroupBox(tr("Intestazione"), this);
     EditRiga1 = new QLineEdit(intestazione);
     EditRiga1->setObjectName(QStringLiteral("EditRiga1"));
     EditRiga2 = new QLineEdit(intestazione);
     EditRiga2->setObjectName(QStringLiteral("EditRiga2"));
     auto* allineamento = new QButtonGroup(this);
-    RadioSinistra = radio("RadioSinistra", QStringLiteral("A sinistra"), allineamento);
-    RadioCentrale = radio("RadioCentrale", QStringLiteral("Centrale"), allineamento);
+    RadioSinistra = radio("RadioSinistra", tr("A sinistra"), allineamento);
+    RadioCentrale = radio("RadioCentrale", tr("Centrale"), allineamento);
     RadioSinistra->setChecked(true);
     auto* formI = new QFormLayout(intestazione);
-    formI->addRow(QStringLiteral("Riga 1:"), EditRiga1);
-    formI->addRow(QStringLiteral("Riga 2:"), EditRiga2);
+    formI->addRow(tr("Riga 1:"), EditRiga1);
+    formI->addRow(tr("Riga 2:"), EditRiga2);
     auto* rowA = new QHBoxLayout;
     rowA->addWidget(RadioSinistra);
     rowA->addWidget(RadioCentrale);
     rowA->addStretch();
-    formI->addRow(QStringLiteral("Allineamento"), rowA);
+    formI->addRow(tr("Allineamento"), rowA);
 
-    auto* opzioni = new QGroupBox(QStringLiteral("Opzioni stampa"), this);
+    auto* opzioni = new QGroupBox(tr("Opzioni stampa"), this);
     auto* orientamento = new QButtonGroup(this);
-    RadioVerticale = radio("RadioVerticale", QStringLiteral("Verticale"), orientamento);
-    RadioOrizzontale = radio("RadioOrizzontale", QStringLiteral("Orizzontale"), orientamento);
+    RadioVerticale = radio("RadioVerticale", tr("Verticale"), orientamento);
+    RadioOrizzontale = radio("RadioOrizzontale", tr("Orizzontale"), orientamento);
     RadioVerticale->setChecked(true);
-    CheckNumeraPagine = check("CheckNumeraPagine", QStringLiteral("Esponi numerazione pagine"));
-    CheckTroncaTesti =
-        check("CheckTroncaTesti", QStringLiteral("Tronca testi che eccedono i bordi in griglia"));
+    CheckNumeraPagine = check("CheckNumeraPagine", tr("Esponi numerazione pagine"));
+    CheckTroncaTesti = check("CheckTroncaTesti",
+                             QCoreApplication::translate(
+                                 "StZavoGridForm", "Tronca testi che eccedono i bordi in griglia"));
     CheckForzaUltimaColonna =
-        check("CheckForzaUltimaColonna", QStringLiteral("Forza esposizione ultima colonna"));
+        check("CheckForzaUltimaColonna", tr("Forza esposizione ultima colonna"));
     CheckForzaUltimaColonna->setChecked(true);
     auto* font = new QButtonGroup(this);
     RadioPiccola = radio("RadioPiccola", QStringLiteral("Piccola (Arial 8)"), font);
@@ -70,7 +72,7 @@ TStZavoGridForm::TStZavoGridForm(TZavoGridStampa& job, QWidget* parent)
     RadioMedia->setChecked(true);
     auto* formO = new QVBoxLayout(opzioni);
     auto* rowO = new QHBoxLayout;
-    rowO->addWidget(new QLabel(QStringLiteral("Orientamento pagina"), opzioni));
+    rowO->addWidget(new QLabel(tr("Orientamento pagina"), opzioni));
     rowO->addWidget(RadioVerticale);
     rowO->addWidget(RadioOrizzontale);
     rowO->addStretch();
@@ -78,23 +80,23 @@ TStZavoGridForm::TStZavoGridForm(TZavoGridStampa& job, QWidget* parent)
     formO->addWidget(CheckNumeraPagine);
     formO->addWidget(CheckTroncaTesti);
     formO->addWidget(CheckForzaUltimaColonna);
-    auto* nota = new QLabel(QStringLiteral("(verrà utilizzato tutto lo spazio disponibile in "
-                                           "stampa, troncando l'ultima colonna)"),
+    auto* nota = new QLabel(tr("(verrà utilizzato tutto lo spazio disponibile in "
+                               "stampa, troncando l'ultima colonna)"),
                             opzioni);
     nota->setIndent(20);
     formO->addWidget(nota);
     auto* rowF = new QHBoxLayout;
-    rowF->addWidget(new QLabel(QStringLiteral("Dimensione font dati"), opzioni));
+    rowF->addWidget(new QLabel(tr("Dimensione font dati"), opzioni));
     rowF->addWidget(RadioPiccola);
     rowF->addWidget(RadioMedia);
     rowF->addWidget(RadioGrande);
     rowF->addStretch();
     formO->addLayout(rowF);
 
-    ButtonAnteprima = new QPushButton(QStringLiteral("Anteprima"), this);
+    ButtonAnteprima = new QPushButton(tr("Anteprima"), this);
     ButtonAnteprima->setObjectName(QStringLiteral("ButtonAnteprima"));
     ButtonAnteprima->setDefault(true);
-    ButtonChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    ButtonChiudi = new QPushButton(tr("Chiudi"), this);
     ButtonChiudi->setObjectName(QStringLiteral("ButtonChiudi"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -106,8 +108,7 @@ TStZavoGridForm::TStZavoGridForm(TZavoGridStampa& job, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    ActionEditazione =
-        new QAction(QStringLiteral("Apri editazione report (assistenza tecnica)"), this);
+    ActionEditazione = new QAction(tr("Apri editazione report (assistenza tecnica)"), this);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(ActionEditazione);
     connect(ActionEditazione, &QAction::triggered, this, Guarded([this] { ApriEditazione(); }));
@@ -137,6 +138,6 @@ void TStZavoGridForm::Anteprima() {
 void TStZavoGridForm::ApriEditazione() {
     Applica();
     if (!fJob.Stampa(false))
-        Dialogs().Warning(QStringLiteral("Modulo di stampa \"%1\" non trovato")
-                              .arg(QStringLiteral("PrentixLaunch")));
+        Dialogs().Warning(
+            tr("Modulo di stampa \"%1\" non trovato").arg(QStringLiteral("PrentixLaunch")));
 }

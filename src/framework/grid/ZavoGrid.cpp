@@ -35,7 +35,8 @@
 namespace {
 const QColor kSecondOrd = TZavoGrid::FromStored(0x00B4B4F3);
 const QColor kLaterOrd = TZavoGrid::FromStored(0x0077A4FF);
-const QString kNonIndicizzato = QStringLiteral(
+const char* const kNonIndicizzato = QT_TRANSLATE_NOOP(
+    "TZavoGrid",
     "Attenzione: Non è possibile eseguire la ricerca su un campo non indicizzato di una tabella "
     "di grandi dimensioni");
 
@@ -153,7 +154,7 @@ TIBDatabase& TZavoGrid::SettingsDatabase() const {
         return *DatabaseImpostazioni;
     if (fQuery && fQuery->Database())
         return *fQuery->Database();
-    throw EZavoError(QStringLiteral("Database delle impostazioni della griglia non impostato"));
+    throw EZavoError(tr("Database delle impostazioni della griglia non impostato"));
 }
 
 TZavoLayoutStore TZavoGrid::LayoutStore() const {
@@ -514,7 +515,7 @@ void TZavoGrid::OrdinaPerTitolo(int column, bool ctrl) {
         }
     }
     if (!Searchable(field)) {
-        Dialogs().Warning(kNonIndicizzato);
+        Dialogs().Warning(tr(kNonIndicizzato));
         return;
     }
     SalvaAspettoSuStorico();
@@ -640,17 +641,19 @@ void TZavoGrid::BuildMenu() {
         const char* caption;
         QKeySequence key;
         std::function<void()> action;
-    } entries[] = {{"Ricerca su campo Corrente", Qt::Key_F5, [this] { AttivaRicerche(); }},
-                   {"Annulla ricerca", Qt::Key_F6, [this] { AnnullaRicerca(); }},
-                   {"Ricerca su chiave ", Qt::Key_F7, [] {}},
-                   {"Query", Qt::Key_F8, [this] { ApriQuery(); }},
-                   {"Dimezza larghezza colonna", Qt::Key_F9, [this] { DimezzaLarghezzaColonna(); }},
-                   {"Personalizza Griglia", QKeySequence(), [this] { Personalizza(); }},
-                   {"Stampa", QKeySequence(), [this] { ApriStampa(); }},
-                   {"Esporta in Excel…", QKeySequence(), [this] { EsportaExcel(); }}};
+    } entries[] = {
+        {QT_TR_NOOP("Ricerca su campo Corrente"), Qt::Key_F5, [this] { AttivaRicerche(); }},
+        {QT_TR_NOOP("Annulla ricerca"), Qt::Key_F6, [this] { AnnullaRicerca(); }},
+        {QT_TR_NOOP("Ricerca su chiave "), Qt::Key_F7, [] {}},
+        {QT_TR_NOOP("Query"), Qt::Key_F8, [this] { ApriQuery(); }},
+        {QT_TR_NOOP("Dimezza larghezza colonna"), Qt::Key_F9,
+         [this] { DimezzaLarghezzaColonna(); }},
+        {QT_TR_NOOP("Personalizza Griglia"), QKeySequence(), [this] { Personalizza(); }},
+        {QT_TR_NOOP("Stampa"), QKeySequence(), [this] { ApriStampa(); }},
+        {QT_TR_NOOP("Esporta in Excel…"), QKeySequence(), [this] { EsportaExcel(); }}};
     for (int i = 0; i < 8; ++i) {
         auto& e = entries[i];
-        QAction* a = fMenu->addAction(QString::fromUtf8(e.caption));
+        QAction* a = fMenu->addAction(tr(e.caption));
         a->setShortcut(e.key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         // The rule is checked again at the key: a field the owner changed since the last update
@@ -686,7 +689,7 @@ void TZavoGrid::ApriQuery() {
     try {
         tool.Check();
         if (!tool.Esegui())
-            throw EZavoError(QStringLiteral("Esecuzione non riuscita"));
+            throw EZavoError(tr("Esecuzione non riuscita"));
     } catch (const EZavoError& e) {
         Dialogs().Warning(e.Message());
     }
@@ -694,7 +697,7 @@ void TZavoGrid::ApriQuery() {
 
 void TZavoGrid::ApriStampa() {
     if (TipoTabella != 0) {
-        Dialogs().Warning(QStringLiteral("Funzionalità non disponibile per questo tipo di vista"));
+        Dialogs().Warning(tr("Funzionalità non disponibile per questo tipo di vista"));
         return;
     }
     SalvaAspettoSuStorico();

@@ -50,27 +50,26 @@ QFile::Permissions PermessiNuovoFile() {
 } // namespace
 
 QString TZavoGridExcel::Resoconto(int righe) const {
-    QString text = QStringLiteral("Esportate %1 righe in \"%2\"")
-                       .arg(righe)
-                       .arg(QDir::toNativeSeparators(FileName));
+    QString text =
+        tr("Esportate %1 righe in \"%2\"").arg(righe).arg(QDir::toNativeSeparators(FileName));
     if (Fogli > 1)
-        text += QStringLiteral(" su %1 fogli (un foglio Excel contiene al massimo %2 righe)")
+        text += tr(" su %1 fogli (un foglio Excel contiene al massimo %2 righe)")
                     .arg(Fogli)
                     .arg(RighePerFoglio);
     if (!CelleTagliate.isEmpty()) {
         const QStringList shown = CelleTagliate.mid(0, 10);
-        text += QStringLiteral("\nTesti tagliati a %1 caratteri, il massimo di una cella Excel: ")
-                    .arg(kMaxTesto) +
-                shown.join(QStringLiteral("; "));
+        text +=
+            tr("\nTesti tagliati a %1 caratteri, il massimo di una cella Excel: ").arg(kMaxTesto) +
+            shown.join(QStringLiteral("; "));
         if (CelleTagliate.size() > shown.size())
-            text += QStringLiteral(" e altre %1 celle").arg(CelleTagliate.size() - shown.size());
+            text += tr(" e altre %1 celle").arg(CelleTagliate.size() - shown.size());
     }
     return text;
 }
 
 bool TZavoGridExcel::Esegui(int* righe) {
     if (!Database && !Righe)
-        throw EZavoError(QStringLiteral("Nessun archivio per l'esportazione"));
+        throw EZavoError(tr("Nessun archivio per l'esportazione"));
     Fogli = 0;
     CelleTagliate.clear();
     const QFileInfo target(FileName);
@@ -80,18 +79,18 @@ bool TZavoGridExcel::Esegui(int* righe) {
                         QStringLiteral(".XXXXXX"));
     const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
     if (!QFileInfo(target.absolutePath()).isDir())
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\": la cartella non "
-                                        "esiste")
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\": la cartella non "
+                            "esiste")
                              .arg(shown));
     if (!temp.open())
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\": la cartella non "
-                                        "è scrivibile")
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\": la cartella non "
+                            "è scrivibile")
                              .arg(shown));
     temp.close();
     const auto scrittura = [&shown](lxw_error e) {
         if (e != LXW_NO_ERROR)
-            throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\": errore %2 "
-                                            "nella scrittura della cartella di lavoro")
+            throw EZavoError(tr("Impossibile scrivere il file \"%1\": errore %2 "
+                                "nella scrittura della cartella di lavoro")
                                  .arg(shown)
                                  .arg(static_cast<int>(e)));
     };
@@ -100,7 +99,7 @@ bool TZavoGridExcel::Esegui(int* righe) {
     const QByteArray tempName = QFile::encodeName(temp.fileName());
     lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);
     if (!wb)
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\"").arg(shown));
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\"").arg(shown));
     bool closed = false;
     TScopeExit close([&] {
         if (!closed) {
@@ -135,20 +134,20 @@ bool TZavoGridExcel::Esegui(int* righe) {
     const int perFoglio = std::max(1, std::min(RighePerFoglio, 1048575));
     const auto scriviCella = [&](lxw_row_t row, size_t c, const QVariant& v) {
         const auto col = static_cast<lxw_col_t>(c);
-        const auto testo = [&](const QString& text) {
-            QString cell = text;
-            if (cell.size() > kMaxTesto) { // only then can it hold more characters
-                const QList<uint> chars = cell.toUcs4();
-                if (chars.size() > kMaxTesto) {
-                    cell = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()),
-                                             kMaxTesto);
-                    CelleTagliate << QStringLiteral("riga %1, colonna \"%2\"")
-                                         .arg(n + 1)
-                                         .arg(Colonne[c].titolo);
+        const auto testo =
+            [&](const QString& text) {
+                QString cell = text;
+                if (cell.size() > kMaxTesto) { // only then can it hold more characters
+                    const QList<uint> chars = cell.toUcs4();
+                    if (chars.size() > kMaxTesto) {
+                        cell = QString::fromUcs4(
+                            reinterpret_cast<const char32_t*>(chars.constData()), kMaxTesto);
+                        CelleTagliate
+                            << tr("riga %1, colonna \"%2\"").arg(n + 1).arg(Colonne[c].titolo);
+                    }
                 }
-            }
-            scrittura(worksheet_write_string(ws, row, col, cell.toUtf8().constData(), nullptr));
-        };
+                scrittura(worksheet_write_string(ws, row, col, cell.toUtf8().constData(), nullptr));
+            };
         switch (v.typeId()) {
         case QMetaType::QDate: {
             const QDate d = v.toDate();
@@ -173,7 +172,7 @@ bool TZavoGridExcel::Esegui(int* righe) {
             break;
         }
         case QMetaType::Bool:
-            testo(v.toBool() ? QStringLiteral("Sì") : QStringLiteral("No"));
+            testo(v.toBool() ? tr("Sì") : tr("No"));
             break;
         case QMetaType::Int:
         case QMetaType::LongLong:
@@ -223,13 +222,13 @@ bool TZavoGridExcel::Esegui(int* righe) {
                     }))
                     return false;
         } catch (const EDatabaseError& e) {
-            throw EZavoError(QStringLiteral("Esportazione non riuscita: ") + e.Descrizione());
+            throw EZavoError(TZavoGridExcel::tr("Esportazione non riuscita: ") + e.Descrizione());
         }
     }
     closed = true;
     if (workbook_close(wb) != LXW_NO_ERROR)
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\": errore di "
-                                        "scrittura (disco pieno o non raggiungibile?)")
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\": errore di "
+                            "scrittura (disco pieno o non raggiungibile?)")
                              .arg(shown));
     // The mode of the file it replaces, else what a new file of this user gets (the temporary
     // file was made readable by its owner only).
@@ -237,8 +236,8 @@ bool TZavoGridExcel::Esegui(int* righe) {
                                         : PermessiNuovoFile());
     if (std::rename(tempName.constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\": il file esistente "
-                                        "è in uso o protetto")
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\": il file esistente "
+                            "è in uso o protetto")
                              .arg(shown));
     temp.setAutoRemove(false);
     if (righe)
@@ -266,28 +265,27 @@ TZavoGridExcel TZavoGrid::LavoroExcel(const QString& fileName) const {
 void TZavoGrid::EsportaExcel() {
     // Refused where printing is: a view of another kind.
     if (TipoTabella != 0) {
-        Dialogs().Warning(QStringLiteral("Funzionalità non disponibile per questo tipo di vista"));
+        Dialogs().Warning(tr("Funzionalità non disponibile per questo tipo di vista"));
         return;
     }
     if (!fQuery || !fQuery->Active())
         return;
     QString file = Dialogs().ChooseSaveFile(
-        QStringLiteral("Esporta in Excel"),
+        tr("Esporta in Excel"),
         (NomeTabellaQuery.isEmpty() ? QStringLiteral("elenco") : NomeTabellaQuery.toLower()) +
             QStringLiteral(".xlsx"),
-        QStringLiteral("Excel (*.xlsx)|*.xlsx"));
+        tr("Excel (*.xlsx)|*.xlsx"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".xlsx");
     TZavoGridExcel job = LavoroExcel(file);
-    QProgressDialog progress(QStringLiteral("Esportazione in corso…"), QStringLiteral("Annulla"), 0,
-                             0, this);
-    progress.setWindowTitle(QStringLiteral("Esporta in Excel"));
+    QProgressDialog progress(tr("Esportazione in corso…"), tr("Annulla"), 0, 0, this);
+    progress.setWindowTitle(tr("Esporta in Excel"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     job.Progresso = [&progress](int righe) {
-        progress.setLabelText(QStringLiteral("Esportazione in corso…\n%1 righe").arg(righe));
+        progress.setLabelText(tr("Esportazione in corso…\n%1 righe").arg(righe));
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };
@@ -297,5 +295,5 @@ void TZavoGrid::EsportaExcel() {
     if (done)
         Dialogs().Information(job.Resoconto(righe));
     else
-        Dialogs().Information(QStringLiteral("Esportazione annullata: nessun file scritto"));
+        Dialogs().Information(tr("Esportazione annullata: nessun file scritto"));
 }

@@ -4,6 +4,7 @@
 // behind.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct TColonnaExcel {
 };
 
 class TZavoGridExcel {
+    Q_DECLARE_TR_FUNCTIONS(TZavoGridExcel)
 public:
     TIBDatabase* Database = nullptr;
     QString SQL;

@@ -96,8 +96,8 @@ void TZavoGrid::EseguiRicerca(int field, const TParametriRicerca& p) {
             throw;
         } catch (const EDatabaseError& e) {
             // The engine's own words are English and name internals.
-            throw EZavoError(QStringLiteral("Ricerca su %1 non eseguita: %2")
-                                 .arg(fQuery->Title(field), e.Descrizione()));
+            throw EZavoError(
+                tr("Ricerca su %1 non eseguita: %2").arg(fQuery->Title(field), e.Descrizione()));
         }
     }
 }
@@ -187,9 +187,9 @@ void TZavoGrid::AttivaRicerche() {
         EndSearch();
     });
     if (!Searchable(field)) {
-        Dialogs().Warning(QStringLiteral("Attenzione: Non è possibile eseguire la ricerca su un "
-                                         "campo non indicizzato di una tabella di grandi "
-                                         "dimensioni"));
+        Dialogs().Warning(tr("Attenzione: Non è possibile eseguire la ricerca su un "
+                             "campo non indicizzato di una tabella di grandi "
+                             "dimensioni"));
         return;
     }
     SalvaAspettoSuStorico();
@@ -206,7 +206,7 @@ void TZavoGrid::AttivaRicerche() {
     else if (classe == clBlob)
         form.CheckUpper->setChecked(false);
     form.setFont(font());
-    form.setWindowTitle(QStringLiteral("Ricerca su ") + fQuery->Title(field));
+    form.setWindowTitle(tr("Ricerca su ") + fQuery->Title(field));
 
     auto params = [&] {
         TParametriRicerca p;
@@ -251,7 +251,7 @@ void TZavoGrid::AttivaRicerche() {
             form.EditData1->hide();
             form.EditStringa->show();
             form.FTitoloFinestraRicerca = form.windowTitle();
-            form.setWindowTitle(QStringLiteral("Ricerca su TUTTI i campi"));
+            form.setWindowTitle(tr("Ricerca su TUTTI i campi"));
         } else {
             form.setWindowTitle(form.FTitoloFinestraRicerca);
         }

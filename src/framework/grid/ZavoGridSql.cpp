@@ -4,6 +4,7 @@
 #include "framework/core/ZavoError.h"
 #include "framework/db/IBSQL.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace {
@@ -18,7 +19,8 @@ QString MonthFirst(const QDate& d) {
 QDate ReadDate(const QString& text) {
     const QDate d = ParseDate(text);
     if (!d.isValid())
-        throw EZavoError(QStringLiteral("'%1' non è una data valida").arg(text.trimmed()));
+        throw EZavoError(QCoreApplication::translate("ZavoGridSql", "'%1' non è una data valida")
+                             .arg(text.trimmed()));
     return d;
 }
 
@@ -54,7 +56,8 @@ QString NumeroRicerca(const QString& text) {
     bool ok = false;
     n.toDouble(&ok);
     if (!ok)
-        throw EZavoError(QStringLiteral("'%1' non è un numero valido").arg(text.trimmed()));
+        throw EZavoError(QCoreApplication::translate("ZavoGridSql", "'%1' non è un numero valido")
+                             .arg(text.trimmed()));
     return n;
 }
 
@@ -174,8 +177,9 @@ QStringList RicercaGenericaLines(const QStringList& base, const std::vector<TCam
         // The whole statement must stay within what the engine accepts.
         size += static_cast<int>(line.toUtf8().size());
         if (size > 2 * kMaxLiteraleRicerca)
-            throw EZavoError(QStringLiteral("Il testo da cercare è troppo lungo per la ricerca "
-                                            "su tutti i campi"));
+            throw EZavoError(QCoreApplication::translate(
+                "ZavoGridSql", "Il testo da cercare è troppo lungo per la ricerca "
+                               "su tutti i campi"));
         lines << line;
         first = false;
     }

@@ -72,7 +72,7 @@ std::vector<TColonnaStampa> TZavoGridStampa::Seleziona(const QList<TColonnaSalva
 
 std::vector<TColonnaStampa> TZavoGridStampa::Colonne() const {
     if (!DatabaseRif)
-        throw EZavoError(QStringLiteral("Database delle impostazioni non indicato"));
+        throw EZavoError(tr("Database delle impostazioni non indicato"));
     auto tr = CreaTransazione(*DatabaseRif, TTipoTransazione::ReadCommitted);
     TIBSQL sql(DatabaseRif, tr.get());
     sql.ParamCheck = false;
@@ -176,7 +176,8 @@ void Scrivi(const QString& path, const QString& text) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EZavoError(
-            QStringLiteral("Scrittura di %1 non riuscita: %2").arg(path, f.errorString()));
+            QCoreApplication::translate("ZavoGridStampa", "Scrittura di %1 non riuscita: %2")
+                .arg(path, f.errorString()));
     QStringEncoder cp1252("windows-1252");
     f.write(cp1252.isValid() ? QByteArray(cp1252.encode(text)) : text.toLatin1());
 }
@@ -438,7 +439,7 @@ void TZavoGridStampa::Anteprima(QWidget* parent, const std::vector<TColonnaStamp
                                 const std::vector<bool>& numeriche) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Anteprima - %1").arg(Tabella));
+    dialog.setWindowTitle(tr("Anteprima - %1").arg(Tabella));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&](QPrinter* target) { Disegna(*target, colonne, rows, numeriche); });
     dialog.exec();

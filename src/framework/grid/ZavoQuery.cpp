@@ -58,7 +58,7 @@ void TZavoQuery::Open() {
     // No connection check here: starting the transaction below reconnects after a server
     // restart, or says the database is not connected.
     if (!fDatabase)
-        throw EZavoError(QStringLiteral("Database non connesso"));
+        throw EZavoError(tr("Database non connesso"));
     beginResetModel();
     fRows.clear();
     fFields.clear();
@@ -163,7 +163,7 @@ bool TZavoQuery::Locate(const QStringList& fields, const QVariantList& values) {
     for (const QString& f : fields) {
         const int c = FieldIndex(f);
         if (c < 0)
-            throw EZavoError(QStringLiteral("Campo %1 non trovato").arg(f));
+            throw EZavoError(tr("Campo %1 non trovato").arg(f));
         cols.push_back(c);
     }
     for (int r = 0;; ++r) {

@@ -11,6 +11,7 @@
 #include "framework/db/IBTransaction.h"
 #include "framework/session/ZavoUser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 
@@ -36,7 +37,7 @@ TTabXForm::TTabXForm(QObject* owner, TAccesso modo, const QString& directoryBin)
     try {
         user = ConnettiRiusando(bin + QStringLiteral("user/user.fdb"));
     } catch (const EZavoError&) {
-        Dialogs().Error(QStringLiteral("Errore inizializzazione database utenti"));
+        Dialogs().Error(tr("Errore inizializzazione database utenti"));
         return;
     }
     fUtente.reset(); // before the connection it reads through
@@ -60,8 +61,8 @@ TTabXForm::TTabXForm(QObject* owner, TAccesso modo, const QString& directoryBin)
         tr->Commit();
         checked.insert(fUser->DatabaseName());
     } catch (const EZavoError&) {
-        Dialogs().Error(
-            QStringLiteral("Errore interno di CREATE: impossibile creare la tabella TABSCRIPT"));
+        Dialogs().Error(QCoreApplication::translate(
+            "TabXForm", "Errore interno di CREATE: impossibile creare la tabella TABSCRIPT"));
     }
 }
 
@@ -133,7 +134,7 @@ void TTabXForm::Connetti(int n, const QString& nomeVariabile) {
     try {
         AdottaDatabase(n, ConnettiRiusando(GetV(nomeVariabile)));
     } catch (const EZavoError& e) {
-        throw EZavoError(QStringLiteral("Errore apertura archivio\r\n") + e.Message());
+        throw EZavoError(tr("Errore apertura archivio\r\n") + e.Message());
     }
 }
 

@@ -43,7 +43,7 @@ QString TZavoXMLComponent::GetStr() const {
 void TZavoXMLComponent::SetStr(const QString& xml) {
     QDomDocument doc;
     if (!doc.setContent(xml))
-        throw EZavoError(QStringLiteral("Definizione di ricerca non valida"));
+        throw EZavoError(tr("Definizione di ricerca non valida"));
     SetDocument(doc);
 }
 
@@ -269,7 +269,7 @@ template <typename F> F& TZavoRicerca::FiltroDi() {
         pFiltro = std::make_unique<F>();
     auto* filter = dynamic_cast<F*>(pFiltro.get());
     if (!filter)
-        throw EZavoError(QStringLiteral("Tipo filtro non valido"));
+        throw EZavoError(tr("Tipo filtro non valido"));
     return *filter;
 }
 

@@ -3,6 +3,7 @@
 // its XML text, which is all the lookup dialog is built from.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ class QDomElement;
 
 /// Base of every element of a definition.
 class TZavoXMLComponent {
+    Q_DECLARE_TR_FUNCTIONS(TZavoXMLComponent)
 public:
     virtual ~TZavoXMLComponent() = default;
     /// The element's name.
@@ -189,6 +191,7 @@ protected:
 };
 
 class TZavoRicerca : public TZavoFinestra {
+    Q_DECLARE_TR_FUNCTIONS(TZavoRicerca)
 public:
     QString FocusIniziale;
     TZavoCampiRic CampiRic;

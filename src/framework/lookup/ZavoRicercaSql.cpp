@@ -7,6 +7,7 @@
 #include "framework/db/IBSQL.h"
 #include "framework/grid/ZavoGridSql.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace {
@@ -46,7 +47,8 @@ std::vector<TColonnaRicerca> LeggiColonne(TIBDatabase& database, TIBTransaction&
         columns.push_back({sql.FieldByName("NOMECAMPO").AsString().trimmed(),
                            sql.FieldByName("TIPOCAMPO").AsString().trimmed()});
     if (columns.empty())
-        throw EZavoError(QStringLiteral("Tabella \"%1\" non trovata").arg(table));
+        throw EZavoError(
+            QCoreApplication::translate("ZavoRicercaSql", "Tabella \"%1\" non trovata").arg(table));
     return columns;
 }
 
@@ -56,8 +58,10 @@ QString CondizioneFiltro(const QString& column, const QString& type, const QStri
         // engine would only say "conversion error".
         const QDate d = DataBreve(text);
         if (!d.isValid())
-            throw EZavoError(QStringLiteral("%1: '%2' non è una data valida (atteso gg/mm/aaaa)")
-                                 .arg(column, text.trimmed()));
+            throw EZavoError(
+                QCoreApplication::translate("ZavoRicercaSql",
+                                            "%1: '%2' non è una data valida (atteso gg/mm/aaaa)")
+                    .arg(column, text.trimmed()));
         return QStringLiteral(" AND ") + column + QStringLiteral(" = '") +
                d.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral("' ");
     }
@@ -109,8 +113,9 @@ QString QueryRicerca(const QString& table, const std::vector<TColonnaRicerca>& c
             continue;
         const TColonnaRicerca* column = Find(columns, name);
         if (!column)
-            throw EZavoError(
-                QStringLiteral("Campo \"%1\" non presente nella tabella %2").arg(name, table));
+            throw EZavoError(QCoreApplication::translate(
+                                 "ZavoRicercaSql", "Campo \"%1\" non presente nella tabella %2")
+                                 .arg(name, table));
         text += CondizioneFiltro(column->nome, column->tipo, value);
     }
     return text + CondizioneFissa(filter);

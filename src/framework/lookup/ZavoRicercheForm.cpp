@@ -23,6 +23,7 @@
 #include "framework/ui/PlacementStore.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ TZavoRicercheForm::TZavoRicercheForm(TDataModuleDittaF* module, QWidget* parent)
     : QDialog(parent), fModule(module), fContext(module->PTabX()),
       fDefinition(std::make_unique<TZavoRicerca>()) {
     setObjectName(QStringLiteral("ZavoRicercheForm"));
-    setWindowTitle(QStringLiteral("Ricerca - Utente: %1 - Ditta: %2")
+    setWindowTitle(tr("Ricerca - Utente: %1 - Ditta: %2")
                        .arg(fContext->NomeUtenteCorrente, fContext->NomeProgetto));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
@@ -68,10 +69,10 @@ TZavoRicercheForm::TZavoRicercheForm(TDataModuleDittaF* module, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    ButtonAttivaSel = makeButton("ButtonAttivaSel", QStringLiteral("&Attiva selezione"));
-    ButtonAnnSel = makeButton("ButtonAnnSel", QStringLiteral("A&nnulla selezione"));
-    ButtonRitorna = makeButton("ButtonRitorna", QStringLiteral("&Ritorna"));
-    ButtonChiudi = makeButton("ButtonChiudi", QStringLiteral("&Chiudi"));
+    ButtonAttivaSel = makeButton("ButtonAttivaSel", tr("&Attiva selezione"));
+    ButtonAnnSel = makeButton("ButtonAnnSel", tr("A&nnulla selezione"));
+    ButtonRitorna = makeButton("ButtonRitorna", tr("&Ritorna"));
+    ButtonChiudi = makeButton("ButtonChiudi", tr("&Chiudi"));
     ButtonRefresh = makeButton("ButtonRefresh", QStringLiteral("±"));
     ButtonRefresh->setFixedWidth(28);
     GridMain = new TFrameZavoGrid(this);
@@ -113,7 +114,7 @@ TIBDatabase& TZavoRicercheForm::SearchDatabase(const QDomElement& element) const
 
 void TZavoRicercheForm::InizializzazioneZavo(const QString& xml) {
     if (!fXml.setContent(xml))
-        throw EZavoError(QStringLiteral("Definizione di ricerca non valida"));
+        throw EZavoError(tr("Definizione di ricerca non valida"));
     fRoot = fXml.documentElement();
     fDefinition->SetNode(fRoot);
     TIBDatabase& db = SearchDatabase(fRoot);
@@ -195,7 +196,7 @@ void TZavoRicercheForm::BuildRows() {
             more->setObjectName(QStringLiteral("BRIC") + row.nome);
             more->setFixedWidth(25);
             more->setAutoDefault(false);
-            more->setToolTip(QStringLiteral("Ricerca"));
+            more->setToolTip(tr("Ricerca"));
             picks->addWidget(more);
             connect(more, &QPushButton::clicked, this,
                     Guarded([this, index] { SecondoLivello(fRows[index]); }));
@@ -205,7 +206,7 @@ void TZavoRicercheForm::BuildRows() {
             file->setObjectName(QStringLiteral("BC") + row.nome);
             file->setFixedWidth(25);
             file->setAutoDefault(false);
-            file->setToolTip(QStringLiteral("Scegli file"));
+            file->setToolTip(tr("Scegli file"));
             picks->addWidget(file);
             connect(file, &QPushButton::clicked, this,
                     Guarded([this, index] { ScegliFile(fRows[index]); }));
@@ -267,8 +268,8 @@ QString TZavoRicercheForm::Descrizione(const TRiga& row, const QString& value) c
                                [&](const TColonnaRicerca& c) { return c.nome == name; });
         };
         if (!known(key) || !known(description))
-            throw EZavoError(
-                QStringLiteral("Campo \"%1\" non presente nella tabella %2").arg(key, table));
+            throw EZavoError(TZavoRicercheForm::tr("Campo \"%1\" non presente nella tabella %2")
+                                 .arg(key, table));
         row.decSql =
             QStringLiteral("SELECT %1 FROM %2 WHERE %3=:VALORE").arg(description, table, key);
     }
@@ -376,8 +377,8 @@ void TZavoRicercheForm::SecondoLivello(TRiga& row) {
     QDomDocument nested;
     nested.appendChild(nested.importNode(row.secondoLivello, true));
     if (row.secondoLivello.isNull() || !row.secondoLivello.hasChildNodes()) {
-        Dialogs().Error(QStringLiteral("Errore interno. Impossibile avviare la ricerca di secondo "
-                                       "livello."));
+        Dialogs().Error(tr("Errore interno. Impossibile avviare la ricerca di secondo "
+                           "livello."));
         return;
     }
     const QString result =
@@ -387,8 +388,7 @@ void TZavoRicercheForm::SecondoLivello(TRiga& row) {
 }
 
 void TZavoRicercheForm::ScegliFile(TRiga& row) {
-    const QString file =
-        Dialogs().ChooseOpenFile(QStringLiteral("Apri"), QString(), QStringLiteral("*.*"));
+    const QString file = Dialogs().ChooseOpenFile(tr("Apri"), QString(), QStringLiteral("*.*"));
     if (file.isEmpty())
         return;
     row.filtro->setText(file);
@@ -449,7 +449,8 @@ void AspettoSolaLettura(QLineEdit* edit) {
 QString MostraRicercaXml(int utente, int idFinestra, const QString& xml) {
     QDomDocument doc;
     if (!doc.setContent(xml))
-        throw EZavoError(QStringLiteral("Definizione di ricerca non valida"));
+        throw EZavoError(
+            QCoreApplication::translate("ZavoRicercheForm", "Definizione di ricerca non valida"));
     const QDomElement root = doc.documentElement();
     const bool archivio = Child(root, "IBDatabase").trimmed() != "2";
     const QString nomeArchivio = Child(root, "ParametroArchivio").isEmpty()

@@ -1,6 +1,7 @@
 #include "Ricerche.h"
 
 #include "framework/core/ZavoError.h"
+#include <QCoreApplication>
 
 namespace {
 std::function<TRicerche*(QObject*)>& Factory() {
@@ -15,6 +16,6 @@ void InstallaRicerche(std::function<TRicerche*(QObject* owner)> factory) {
 
 TRicerche* CreaRicerche(QObject* owner) {
     if (!Factory())
-        throw EZavoError(QStringLiteral("Ricerche non disponibili"));
+        throw EZavoError(QCoreApplication::translate("Ricerche", "Ricerche non disponibili"));
     return Factory()(owner);
 }

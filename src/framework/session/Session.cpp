@@ -5,6 +5,7 @@
 #include "ZavoTabX.h"
 #include "ZavoUser.h"
 
+#include "framework/core/Lingua.h"
 #include "framework/db/DBConnection.h"
 #include "framework/db/IBDatabase.h"
 
@@ -28,6 +29,9 @@ QString TParametriTrebon::BinDir() const {
 }
 QString TParametriTrebon::TempDir() const {
     return fZavoUser->GetParamTrebon(QStringLiteral("Directory tabelle temporanee"));
+}
+QString TParametriTrebon::Lingua() const {
+    return fZavoUser->GetParamTrebon(QLatin1String(zelm::lingua::kParametro));
 }
 
 namespace {

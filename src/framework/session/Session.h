@@ -27,6 +27,8 @@ public:
     QString Archivio() const;
     QString BinDir() const;
     QString TempDir() const;
+    /// "Lingua": the language the user reads the product in (empty: the session's locale).
+    QString Lingua() const;
 
 private:
     TZavoUser* fZavoUser;

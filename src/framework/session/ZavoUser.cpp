@@ -23,19 +23,19 @@ void TZavoUser::ConnettiDB() {
 
 void TZavoUser::ConnettiDB(const QString& fileName) {
     if (!fDBUser)
-        throw EZavoError(QStringLiteral("Connessione degli utenti non propria"));
+        throw EZavoError(TZavoUser::tr("Connessione degli utenti non propria"));
     ConnettiIBDatabase(*fDBUser, fileName);
 }
 
 void TZavoUser::ConnettiDB(const TDBConnectionInfo& info) {
     if (!fDBUser)
-        throw EZavoError(QStringLiteral("Connessione degli utenti non propria"));
+        throw EZavoError(TZavoUser::tr("Connessione degli utenti non propria"));
     ConnettiIBDatabase(*fDBUser, info);
 }
 
 void TZavoUser::SetCodiceUtente(int valore) {
     if (!CaricaUtente(valore))
-        throw EZavoError(QStringLiteral("Utente %1 non trovato").arg(valore));
+        throw EZavoError(TZavoUser::tr("Utente %1 non trovato").arg(valore));
 }
 
 bool TZavoUser::CaricaUtente(int codice) {
@@ -81,7 +81,7 @@ bool TZavoUser::VistaUtenti() const {
 void TZavoUser::CheckPassword(const QString& valore) const {
     if (fPasswordLetta) {
         if (valore != fPasswordUtente)
-            throw EZavoError(QStringLiteral("Password errata"));
+            throw EZavoError(TZavoUser::tr("Password errata"));
         return;
     }
     auto tr = CreaTransazione(*fDB, TTipoTransazione::Snapshot, false);
@@ -94,7 +94,7 @@ void TZavoUser::CheckPassword(const QString& valore) const {
     const bool giusta = !sql.Eof() && sql.Fields(0).AsInteger() == 1;
     sql.Close();
     if (!giusta)
-        throw EZavoError(QStringLiteral("Password errata"));
+        throw EZavoError(TZavoUser::tr("Password errata"));
 }
 
 void TZavoUser::CheckUtenteDitta(int utente, const QString& ditta) const {
@@ -113,8 +113,8 @@ void TZavoUser::CheckUtenteDitta(int utente, const QString& ditta) const {
     sql.ExecQuery();
     if (sql.Fields(0).AsInt64() > 0)
         throw EZavoError(
-            QStringLiteral("Ditta \"%1\" non trovata nell'utente %2").arg(ditta).arg(utente));
-    throw EZavoError(QStringLiteral("Utente %1 non trovato").arg(utente));
+            TZavoUser::tr("Ditta \"%1\" non trovata nell'utente %2").arg(ditta).arg(utente));
+    throw EZavoError(TZavoUser::tr("Utente %1 non trovato").arg(utente));
 }
 
 void TZavoUser::ScritturaHandleDiApertura(int idFinestra, qint64 handle) const {

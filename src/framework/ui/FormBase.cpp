@@ -3,6 +3,7 @@
 #include "PlacementStore.h"
 
 #include "framework/core/Dialogs.h"
+#include "framework/core/Lingua.h"
 #include "framework/core/ZavoError.h"
 #include "framework/db/ConnessioniInAttesa.h"
 #include "framework/session/Session.h"
@@ -16,6 +17,7 @@ TFormBase::TFormBase(QWidget* owner, TSession* session) : QWidget(owner, Qt::Win
     SetupDesign();
     FSession = session;
     FFreeOnClose = false;
+    AttivaLingua();
 }
 
 namespace {
@@ -30,6 +32,7 @@ TFormBase::TFormBase(int utente, int idFinestra) : QWidget(nullptr) {
     // session closes its connections with them.
     fOwnedSession = std::make_unique<TSession>(nullptr, utente);
     FSession = fOwnedSession.get();
+    AttivaLingua();
     const quint32 handle = static_cast<quint32>(winId());
     FSession->ZavoUser()->ScritturaHandleDiApertura(idFinestra, handle);
     FFreeOnClose = true;
@@ -48,6 +51,19 @@ TFormBase::~TFormBase() {
     // archive is one process's at a time).
     if (--gFinestreAperte == 0)
         ConnessioniInAttesa::Chiudi();
+}
+
+// Before the derived window builds its texts. The user's parameter, else the session's locale; a
+// parameter that cannot be read leaves the locale's choice (the window still opens).
+void TFormBase::AttivaLingua() {
+    QString parametro;
+    if (FSession && FSession->ParametriTrebon()) {
+        try {
+            parametro = FSession->ParametriTrebon()->Lingua();
+        } catch (const EZavoError&) {
+        }
+    }
+    zelm::lingua::Attiva(zelm::lingua::Scelta(parametro));
 }
 
 void TFormBase::SetupDesign() {
@@ -73,8 +89,7 @@ void TFormBase::FormShow() {
                                FSession->IBDatabase(), kCodiceProgetto);
         } catch (const EZavoError& e) {
             // A missing placement must not keep the window from opening.
-            Dialogs().Warning(QStringLiteral("Posizione della finestra non letta:\r\n") +
-                              e.Message());
+            Dialogs().Warning(tr("Posizione della finestra non letta:\r\n") + e.Message());
         }
     }
 }
@@ -85,7 +100,7 @@ bool TFormBase::FormClose() {
             ScriviPosizioneForm(this, FSession->ZavoUser()->CodiceUtente(), GetCodiceSituazione(),
                                 FSession->IBDatabase(), kCodiceProgetto);
         } catch (const EZavoError& e) {
-            Dialogs().Error(QStringLiteral("Operazione fallita\r\n") + e.Message());
+            Dialogs().Error(tr("Operazione fallita\r\n") + e.Message());
             return false;
         }
     }

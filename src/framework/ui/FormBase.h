@@ -42,5 +42,6 @@ protected:
 
 private:
     void SetupDesign();
+    void AttivaLingua();
     std::unique_ptr<TSession> fOwnedSession;
 };

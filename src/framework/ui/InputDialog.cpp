@@ -1,5 +1,7 @@
 #include "InputDialog.h"
 
+#include "framework/core/Lingua.h"
+
 #include "DataModuleQuenvar.h"
 
 #include "framework/core/Dialogs.h"
@@ -101,7 +103,7 @@ TInputDateForm::TInputDateForm(const QString& title, const QDate& date, QWidget*
     : QDialog(parent), fSelected(date) {
     setWindowTitle(title);
     Calendar = new QCalendarWidget(this);
-    Calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy)); // month and day names
+    Calendar->setLocale(zelm::lingua::Locale(zelm::lingua::Attiva())); // month and day names
     Calendar->setFirstDayOfWeek(Qt::Monday);
     Calendar->setFixedSize(400, 400);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -39,13 +40,13 @@ int Show(QMessageBox::Icon icon, const QString& title, const QString& text,
 } // namespace
 
 void TQtDialogs::Information(const QString& text) {
-    Show(QMessageBox::Information, QStringLiteral("Informazione"), text, QMessageBox::Ok);
+    Show(QMessageBox::Information, tr("Informazione"), text, QMessageBox::Ok);
 }
 void TQtDialogs::Warning(const QString& text) {
-    Show(QMessageBox::Warning, QStringLiteral("Attenzione"), text, QMessageBox::Ok);
+    Show(QMessageBox::Warning, tr("Attenzione"), text, QMessageBox::Ok);
 }
 void TQtDialogs::Error(const QString& text) {
-    Show(QMessageBox::Critical, QStringLiteral("Errore"), text, QMessageBox::Ok);
+    Show(QMessageBox::Critical, tr("Errore"), text, QMessageBox::Ok);
 }
 void TQtDialogs::ErrorDetail(const QString& text, const QString& detail) {
     if (detail.isEmpty()) {
@@ -55,12 +56,11 @@ void TQtDialogs::ErrorDetail(const QString& text, const QString& detail) {
     // The Italian message as it stands; the technical part under "Dettagli", and "Copia" puts
     // message, detail and version on the clipboard for an e-mail to the support desk.
     const QString full =
-        QStringLiteral("%1\n\nDettagli: %2\nVersione: zelm %3, Qt %4")
+        tr("%1\n\nDettagli: %2\nVersione: zelm %3, Qt %4")
             .arg(text, detail, zelm::log::Versione(), QString::fromLatin1(qVersion()));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"), text, QMessageBox::Ok,
-                    ActiveParent());
+    QMessageBox box(QMessageBox::Critical, tr("Errore"), text, QMessageBox::Ok, ActiveParent());
     box.setDetailedText(full.section(QStringLiteral("\n\n"), 1));
-    QPushButton* copia = box.addButton(QStringLiteral("&Copia"), QMessageBox::ActionRole);
+    QPushButton* copia = box.addButton(tr("&Copia"), QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
     // A message box closes on any button: "Copia" copies and shows it again, until OK.
     for (;;) {
@@ -72,18 +72,18 @@ void TQtDialogs::ErrorDetail(const QString& text, const QString& detail) {
 }
 
 bool TQtDialogs::Question(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Conferma"), text,
-                    QMessageBox::Yes | QMessageBox::No, ActiveParent());
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    QMessageBox box(QMessageBox::Question, tr("Conferma"), text, QMessageBox::Yes | QMessageBox::No,
+                    ActiveParent());
+    box.button(QMessageBox::Yes)->setText(tr("&Sì"));
+    box.button(QMessageBox::No)->setText(tr("&No"));
     return box.exec() == QMessageBox::Yes;
 }
 
 bool TQtDialogs::WarningQuestion(const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Attenzione"), text,
+    QMessageBox box(QMessageBox::Warning, tr("Attenzione"), text,
                     QMessageBox::Yes | QMessageBox::No, ActiveParent());
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.button(QMessageBox::Yes)->setText(tr("&Sì"));
+    box.button(QMessageBox::No)->setText(tr("&No"));
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -157,7 +157,7 @@ int TQtDialogs::Avviso(const QString& text, const QString& emphasis) {
 
 TAvZavoGrForm::TAvZavoGrForm(const QString& text, const QString& emphasis, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Avviso"));
+    setWindowTitle(tr("Avviso"));
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
     auto* label = new QLabel(text, this);
@@ -203,7 +203,7 @@ TBraskoIn2Form::TBraskoIn2Form(QWidget* parent) : QDialog(parent) {
     inner->addWidget(Prompt);
     inner->addLayout(fields);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    auto* cancel = new QPushButton(tr("Annulla"), this);
     if (TDataModuleQuenvar* images = DataModuleQuenvar()) {
         ok->setIcon(images->Icon(16));
         cancel->setIcon(images->Icon(13));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/core/Dialogs.h"
+#include <QCoreApplication>
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@ class QLineEdit;
 class QLabel;
 
 class TQtDialogs : public TDialogs {
+    Q_DECLARE_TR_FUNCTIONS(TQtDialogs)
 public:
     void Information(const QString& text) override;
     void Warning(const QString& text) override;

@@ -9,6 +9,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace {
@@ -57,8 +58,8 @@ QImage GetQrCodeBitmap(const QString& text, int moduleSize) {
                       .setMargin(4)
                       .encode(text.toStdWString(), 0, 0);
     } catch (const std::exception& e) {
-        throw EZavoError(
-            QStringLiteral("QRCode non generabile: %1").arg(QString::fromUtf8(e.what())));
+        throw EZavoError(QCoreApplication::translate("ZavoQrCode", "QRCode non generabile: %1")
+                             .arg(QString::fromUtf8(e.what())));
     }
     const int n = modules.width();
     QImage image(n * moduleSize, n * moduleSize, QImage::Format_RGB32);

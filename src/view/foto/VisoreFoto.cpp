@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace {
@@ -27,7 +28,8 @@ constexpr QSize kMiniatura(180, 120);
 /// A picture read from its file; null with the reason in `errore` when it cannot be.
 QImage Leggi(const QString& file, QString& errore, const QSize& scaled = QSize()) {
     if (!QFileInfo::exists(file)) {
-        errore = QStringLiteral("Immagine non trovata:\n%1").arg(QDir::toNativeSeparators(file));
+        errore = QCoreApplication::translate("VisoreFoto", "Immagine non trovata:\n%1")
+                     .arg(QDir::toNativeSeparators(file));
         return QImage();
     }
     QImageReader reader(file);
@@ -36,7 +38,8 @@ QImage Leggi(const QString& file, QString& errore, const QSize& scaled = QSize()
         reader.setScaledSize(reader.size().scaled(scaled, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
-        errore = QStringLiteral("Immagine non leggibile:\n%1").arg(QDir::toNativeSeparators(file));
+        errore = QCoreApplication::translate("VisoreFoto", "Immagine non leggibile:\n%1")
+                     .arg(QDir::toNativeSeparators(file));
     return image;
 }
 
@@ -121,7 +124,7 @@ TFormVisoreFoto::TFormVisoreFoto(QWidget* owner, TSession* session, const QStrin
     Didascalia->setObjectName(QStringLiteral("Didascalia"));
     Didascalia->setAlignment(Qt::AlignCenter);
     Didascalia->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Vuoto = new QLabel(QStringLiteral("Nessuna foto per il modello %1").arg(codiceItem), this);
+    Vuoto = new QLabel(tr("Nessuna foto per il modello %1").arg(codiceItem), this);
     Vuoto->setObjectName(QStringLiteral("Vuoto"));
     Vuoto->setAlignment(Qt::AlignCenter);
     Striscia = new QListWidget(this);
@@ -134,8 +137,8 @@ TFormVisoreFoto::TFormVisoreFoto(QWidget* owner, TSession* session, const QStrin
     Striscia->setIconSize(kMiniatura);
     Striscia->setFixedHeight(kMiniatura.height() + 52);
     Striscia->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Striscia->setToolTip(scegli ? QStringLiteral("Invio o doppio clic: sceglie la foto")
-                                : QStringLiteral("Frecce: foto precedente e successiva"));
+    Striscia->setToolTip(scegli ? tr("Invio o doppio clic: sceglie la foto")
+                                : tr("Frecce: foto precedente e successiva"));
 
     auto tool = [this](const QString& text, const QString& tip, auto&& slot) {
         auto* b = new QPushButton(text, this);
@@ -146,18 +149,16 @@ TFormVisoreFoto::TFormVisoreFoto(QWidget* owner, TSession* session, const QStrin
         return b;
     };
     auto* tools = new QHBoxLayout;
-    tools->addWidget(tool(QStringLiteral("Adatta"), QStringLiteral("Adatta alla finestra (0)"),
-                          [this] { Vista->Adatta(); }));
-    tools->addWidget(tool(QStringLiteral("+"), QStringLiteral("Ingrandisci (+)"),
+    tools->addWidget(
+        tool(tr("Adatta"), tr("Adatta alla finestra (0)"), [this] { Vista->Adatta(); }));
+    tools->addWidget(tool(QStringLiteral("+"), tr("Ingrandisci (+)"),
                           [this] { Vista->SetZoom(Vista->Zoom() * 1.25); }));
-    tools->addWidget(tool(QStringLiteral("−"), QStringLiteral("Riduci (−)"),
+    tools->addWidget(tool(QStringLiteral("−"), tr("Riduci (−)"),
                           [this] { Vista->SetZoom(Vista->Zoom() * 0.8); }));
     tools->addStretch();
     if (scegli)
-        tools->addWidget(tool(QStringLiteral("&Scegli"), QStringLiteral("Sceglie la foto (Invio)"),
-                              [this] { Scegli(); }));
-    tools->addWidget(
-        tool(QStringLiteral("&Chiudi"), QStringLiteral("Chiude (Esc)"), [this] { close(); }));
+        tools->addWidget(tool(tr("&Scegli"), tr("Sceglie la foto (Invio)"), [this] { Scegli(); }));
+    tools->addWidget(tool(tr("&Chiudi"), tr("Chiude (Esc)"), [this] { close(); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Vista, 1);
@@ -213,8 +214,7 @@ int TFormVisoreFoto::PrimaSchermata() const {
 }
 
 QString TFormVisoreFoto::GetTitolo() const {
-    return fScegli ? QStringLiteral("Scegli una foto - %1").arg(fCodiceItem)
-                   : QStringLiteral("Foto - %1").arg(fCodiceItem);
+    return fScegli ? tr("Scegli una foto - %1").arg(fCodiceItem) : tr("Foto - %1").arg(fCodiceItem);
 }
 
 QString TFormVisoreFoto::FileMiniatura(const TOrvoItemPhotoData& foto) {
@@ -271,7 +271,7 @@ void TFormVisoreFoto::Mostra(int index) {
     }
     const TFoto& f = fFoto[static_cast<size_t>(index)];
     Didascalia->setText(f.didascalia);
-    Vista->SetImmagine(QImage(), QStringLiteral("Caricamento…"));
+    Vista->SetImmagine(QImage(), tr("Caricamento…"));
     if (fMiniatureLette < PrimaSchermata())
         fInAttesa = index;
     else

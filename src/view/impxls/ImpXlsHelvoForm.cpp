@@ -34,27 +34,27 @@ TImpXlsHelvoForm::TImpXlsHelvoForm(int utente, int idFinestra) : TFormBase(utent
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    GroupBox1 = new QGroupBox(QStringLiteral("Importa un file"), this);
+    GroupBox1 = new QGroupBox(tr("Importa un file"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox2 = new QGroupBox(QStringLiteral("Importa tutti i file di una cartella"), this);
+    GroupBox2 = new QGroupBox(tr("Importa tutti i file di una cartella"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    ButtonFile = button("ButtonFile", QStringLiteral("File"));
+    ButtonFile = button("ButtonFile", tr("File"));
     EditFile = new QLineEdit(this);
     EditFile->setObjectName(QStringLiteral("EditFile"));
-    ButtonImportaFile = button("ButtonImportaFile", QStringLiteral("Importa"));
-    ButtonPercorso = button("ButtonPercorso", QStringLiteral("Percorso"));
+    ButtonImportaFile = button("ButtonImportaFile", tr("Importa"));
+    ButtonPercorso = button("ButtonPercorso", tr("Percorso"));
     EditPercorso = new QLineEdit(this);
     EditPercorso->setObjectName(QStringLiteral("EditPercorso"));
-    ButtonImportaPercorso = button("ButtonImportaPercorso", QStringLiteral("Importa"));
-    CheckBoxAcqFoto = new QCheckBox(QStringLiteral("Acquisisci foto quando presenti"), this);
+    ButtonImportaPercorso = button("ButtonImportaPercorso", tr("Importa"));
+    CheckBoxAcqFoto = new QCheckBox(tr("Acquisisci foto quando presenti"), this);
     CheckBoxAcqFoto->setObjectName(QStringLiteral("CheckBoxAcqFoto"));
     ButtonAggiorna = button("ButtonAggiorna", QString());
-    ButtonAggiorna->setToolTip(QStringLiteral("Aggiorna"));
+    ButtonAggiorna->setToolTip(tr("Aggiorna"));
     if (TDataModuleQuenvar* dm = DataModuleQuenvar())
         ButtonAggiorna->setIcon(dm->Icon(11));
     else
         ButtonAggiorna->setText(QStringLiteral("↻"));
-    ButtonChiudi = button("ButtonChiudi", QStringLiteral("Chiudi"));
+    ButtonChiudi = button("ButtonChiudi", tr("Chiudi"));
 
     auto group = [](QGroupBox* box, QPushButton* pick, QLineEdit* edit, QPushButton* go) {
         auto* l = new QHBoxLayout(box);
@@ -109,7 +109,7 @@ TImpXlsHelvoForm::~TImpXlsHelvoForm() {
 }
 
 QString TImpXlsHelvoForm::GetTitolo() const {
-    return QStringLiteral("Acquisizione xls helvo - Ditta: %1 - Utente: %2")
+    return tr("Acquisizione xls helvo - Ditta: %1 - Utente: %2")
         .arg(FSession->ZavoUser()->DittaUtente(), FSession->ZavoUser()->NomeUtente());
 }
 
@@ -120,12 +120,12 @@ void TImpXlsHelvoForm::FormShow() {
     // The log's design, for a first look without a stored layout: Italian titles, the folder and
     // the note readable at once.
     FrameLog->ZavoGrid()->ProgettoColonne = {{"ID", {QStringLiteral("ID"), 60}},
-                                             {"DATAORA", {QStringLiteral("Data e ora"), 130}},
-                                             {"OPERATORE", {QStringLiteral("Operatore"), 100}},
-                                             {"NOMEFILE", {QStringLiteral("File"), 160}},
-                                             {"PERCORSOFILE", {QStringLiteral("Cartella"), 260}},
-                                             {"ESITO", {QStringLiteral("Esito"), 140}},
-                                             {"NOTE", {QStringLiteral("Note"), 380}}};
+                                             {"DATAORA", {tr("Data e ora"), 130}},
+                                             {"OPERATORE", {tr("Operatore"), 100}},
+                                             {"NOMEFILE", {tr("File"), 160}},
+                                             {"PERCORSOFILE", {tr("Cartella"), 260}},
+                                             {"ESITO", {tr("Esito"), 140}},
+                                             {"NOTE", {tr("Note"), 380}}};
     ApriLog();
 }
 
@@ -145,14 +145,14 @@ void TImpXlsHelvoForm::Aggiorna() {
 
 void TImpXlsHelvoForm::ScegliFile() {
     const QString file =
-        Dialogs().ChooseOpenFile(QString(), EditFile->text(), QStringLiteral("File excel|*.*"));
+        Dialogs().ChooseOpenFile(QString(), EditFile->text(), tr("File excel|*.*"));
     if (!file.isEmpty())
         EditFile->setText(QDir::toNativeSeparators(file));
 }
 
 void TImpXlsHelvoForm::ScegliPercorso() {
     const QString folder =
-        Dialogs().ChooseFolder(QStringLiteral("Seleziona una cartella"), EditPercorso->text());
+        Dialogs().ChooseFolder(tr("Seleziona una cartella"), EditPercorso->text());
     if (!folder.isEmpty())
         EditPercorso->setText(QDir::toNativeSeparators(folder));
 }
@@ -172,7 +172,7 @@ bool TImpXlsHelvoForm::Importa(const QString& file) {
 
 void TImpXlsHelvoForm::ImportaFile() {
     if (EditFile->text().isEmpty()) {
-        Dialogs().Warning(QStringLiteral("Selezionare un file"));
+        Dialogs().Warning(tr("Selezionare un file"));
         return;
     }
     ButtonImportaFile->setEnabled(false);
@@ -180,24 +180,23 @@ void TImpXlsHelvoForm::ImportaFile() {
     const bool done = Importa(EditFile->text());
     ApriLog();
     if (done)
-        Dialogs().Information(QStringLiteral("Operazione completata"));
+        Dialogs().Information(tr("Operazione completata"));
 }
 
 void TImpXlsHelvoForm::ImportaPercorso() {
     if (EditPercorso->text().isEmpty()) {
-        Dialogs().Warning(QStringLiteral("Selezionare un percorso"));
+        Dialogs().Warning(tr("Selezionare un percorso"));
         return;
     }
     const QString folder = EditPercorso->text().trimmed();
     if (!QFileInfo(folder).isDir()) {
-        Dialogs().Warning(QStringLiteral("Il percorso specificato non è valido o non esiste."));
+        Dialogs().Warning(tr("Il percorso specificato non è valido o non esiste."));
         return;
     }
     ButtonImportaPercorso->setEnabled(false);
     const QStringList files = TImportXls::FileDellaCartella(folder);
-    QProgressDialog progress(QString(), QStringLiteral("Interrompi"), 0,
-                             static_cast<int>(files.size()), this);
-    progress.setWindowTitle(QStringLiteral("Importazione cartella"));
+    QProgressDialog progress(QString(), tr("Interrompi"), 0, static_cast<int>(files.size()), this);
+    progress.setWindowTitle(tr("Importazione cartella"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     Progresso = &progress;
@@ -211,7 +210,7 @@ void TImpXlsHelvoForm::ImportaPercorso() {
         // A stop asked for ends the batch after the workbook in hand.
         if (progress.wasCanceled())
             break;
-        progress.setLabelText(QStringLiteral("File %1 di %2\n%3")
+        progress.setLabelText(tr("File %1 di %2\n%3")
                                   .arg(i + 1)
                                   .arg(files.size())
                                   .arg(QFileInfo(files[i]).fileName()));
@@ -224,5 +223,5 @@ void TImpXlsHelvoForm::ImportaPercorso() {
         ApriLog();
     }
     progress.setValue(static_cast<int>(files.size()));
-    Dialogs().Information(QStringLiteral("Operazione completata"));
+    Dialogs().Information(tr("Operazione completata"));
 }

@@ -12,9 +12,9 @@ bool TRicercheZavo::FindCliente(QString& codice) {
     r.CodiceProgetto = 537;
     r.SituazioneForm = 5;
     r.SituazioneZavoGrid = 6;
-    r.CampiRic.New(QStringLiteral("CODICE"), QStringLiteral("Codice"));
+    r.CampiRic.New(QStringLiteral("CODICE"), tr("Codice"));
     r.CampiRic.New(QStringLiteral("RAGSOC"), QStringLiteral("Rag. Soc."));
-    r.CampiRic.New(QStringLiteral("DESCRIZIONESINTETICA"), QStringLiteral("Sigla"));
+    r.CampiRic.New(QStringLiteral("DESCRIZIONESINTETICA"), tr("Sigla"));
     r.CampiRitorno << QStringLiteral("CODICE");
     if (!codice.isEmpty())
         r.AddPosizionaCampo({TZavoCampoPos(QStringLiteral("CODICE"), codice)});

@@ -43,7 +43,7 @@ TFormZelmCreaArt::~TFormZelmCreaArt() {
 }
 
 QString TFormZelmCreaArt::GetTitolo() const {
-    return QStringLiteral("Creazione articoli - Ditta: %1 - Utente: %2")
+    return tr("Creazione articoli - Ditta: %1 - Utente: %2")
         .arg(FSession->ZavoUser()->DittaUtente(), FSession->ZavoUser()->NomeUtente());
 }
 
@@ -89,7 +89,7 @@ void TFormZelmCreaArt::Build() {
         return l;
     };
 
-    ButtonSelezModello = button("ButtonSelezModello", QStringLiteral("Selez. modello"));
+    ButtonSelezModello = button("ButtonSelezModello", tr("Selez. modello"));
     image(ButtonSelezModello, 5);
     LabelId = value("LabelId");
     LabelIdModel = value("LabelIdModel");
@@ -105,7 +105,7 @@ void TFormZelmCreaArt::Build() {
     EditData = edit("EditData", 0, true);
     EditCodiceArticolo = edit("EditCodiceArticolo", 20, false);
     EditCodiceCliente = edit("EditCodiceCliente", 10, false);
-    ButtonCliente = button("ButtonCliente", QStringLiteral("Cliente"));
+    ButtonCliente = button("ButtonCliente", tr("Cliente"));
     ButtonCliente->setMinimumWidth(140);
     EditSiglaCliente = edit("EditSiglaCliente", 0, true);
     EditRagSocCliente = edit("EditRagSocCliente", 0, true);
@@ -117,9 +117,9 @@ void TFormZelmCreaArt::Build() {
     ComboLissaColore->setObjectName(QStringLiteral("ComboLissaColore"));
     for (QComboBox* c : {ComboNumerataOperativa, ComboLissaColore})
         c->setMinimumWidth(320);
-    ButtonCrea = button("ButtonCrea", QStringLiteral("Crea"));
+    ButtonCrea = button("ButtonCrea", tr("Crea"));
     image(ButtonCrea, 16);
-    ButtonChiudi = button("ButtonChiudi", QStringLiteral("Chiudi"));
+    ButtonChiudi = button("ButtonChiudi", tr("Chiudi"));
     image(ButtonChiudi, 10);
 
     // --- the model
@@ -127,9 +127,10 @@ void TFormZelmCreaArt::Build() {
     auto* ids = new QHBoxLayout;
     ids->addWidget(ButtonSelezModello);
     ids->addSpacing(12);
-    for (auto [label, v] : {std::pair{"ID:", LabelId}, std::pair{"ID Model:", LabelIdModel},
-                            std::pair{"Variante:", LabelIdVariante}}) {
-        auto* l = new QLabel(QLatin1String(label), modello);
+    for (auto [label, v] :
+         {std::pair{QT_TR_NOOP("ID:"), LabelId}, std::pair{QT_TR_NOOP("ID Model:"), LabelIdModel},
+          std::pair{QT_TR_NOOP("Variante:"), LabelIdVariante}}) {
+        auto* l = new QLabel(tr(label), modello);
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
         ids->addWidget(l);
         ids->addWidget(v);
@@ -139,11 +140,12 @@ void TFormZelmCreaArt::Build() {
     auto* boxes = new QGridLayout;
     int column = 0;
     for (auto [text, e] :
-         {std::pair{"Cliente", EditCliente}, std::pair{"Lavorazione", EditLavorazione},
-          std::pair{"Codice", EditCodice}, std::pair{"Forma", EditForma},
-          std::pair{"Tacco", EditTacco}, std::pair{"Plato", EditPlato},
-          std::pair{"Data", EditData}}) {
-        boxes->addWidget(new QLabel(QLatin1String(text), modello), 0, column);
+         {std::pair{QT_TR_NOOP("Cliente"), EditCliente},
+          std::pair{QT_TR_NOOP("Lavorazione"), EditLavorazione},
+          std::pair{QT_TR_NOOP("Codice"), EditCodice}, std::pair{QT_TR_NOOP("Forma"), EditForma},
+          std::pair{QT_TR_NOOP("Tacco"), EditTacco}, std::pair{QT_TR_NOOP("Plato"), EditPlato},
+          std::pair{QT_TR_NOOP("Data"), EditData}}) {
+        boxes->addWidget(new QLabel(tr(text), modello), 0, column);
         boxes->addWidget(e, 1, column++);
     }
     auto* modelloLayout = new QVBoxLayout(modello);
@@ -152,7 +154,7 @@ void TFormZelmCreaArt::Build() {
 
     // --- the article
     auto* articolo = new QGridLayout;
-    articolo->addWidget(caption(QStringLiteral("Codice articolo")), 0, 0);
+    articolo->addWidget(caption(tr("Codice articolo")), 0, 0);
     articolo->addWidget(EditCodiceArticolo, 0, 1);
     articolo->addWidget(ButtonCliente, 1, 0);
     auto* cliente = new QHBoxLayout;
@@ -160,13 +162,13 @@ void TFormZelmCreaArt::Build() {
     cliente->addWidget(EditSiglaCliente);
     cliente->addWidget(EditRagSocCliente, 2);
     articolo->addLayout(cliente, 1, 1);
-    articolo->addWidget(caption(QStringLiteral("Fondo / Descrizione")), 2, 0);
+    articolo->addWidget(caption(tr("Fondo / Descrizione")), 2, 0);
     articolo->addWidget(EditFondoDescrizione, 2, 1);
-    articolo->addWidget(caption(QStringLiteral("Forma")), 3, 0);
+    articolo->addWidget(caption(tr("Forma")), 3, 0);
     articolo->addWidget(EditFormaArticolo, 3, 1, Qt::AlignLeft);
-    articolo->addWidget(caption(QStringLiteral("Numerata operativa")), 4, 0);
+    articolo->addWidget(caption(tr("Numerata operativa")), 4, 0);
     articolo->addWidget(ComboNumerataOperativa, 4, 1, Qt::AlignLeft);
-    articolo->addWidget(caption(QStringLiteral("Lissa / Colore")), 5, 0);
+    articolo->addWidget(caption(tr("Lissa / Colore")), 5, 0);
     articolo->addWidget(ComboLissaColore, 5, 1, Qt::AlignLeft);
     EditFormaArticolo->setFixedWidth(160);
     EditCodiceCliente->setFixedWidth(100);
@@ -300,8 +302,7 @@ void TFormZelmCreaArt::CaricaCliente() {
 }
 
 void TFormZelmCreaArt::Crea() {
-    std::unique_ptr<TFrameDlg> overlay(
-        TFrameDlg::BuildFrameDlg(this, QStringLiteral("Verifica"), false));
+    std::unique_ptr<TFrameDlg> overlay(TFrameDlg::BuildFrameDlg(this, tr("Verifica"), false));
     if (!fCliente && !EditCodiceCliente->text().isEmpty())
         CaricaCliente();
     // Every way out that is not the commit gives the transaction back: nothing of a refused or
@@ -327,20 +328,20 @@ void TFormZelmCreaArt::Crea() {
         fService->ValidateCreazione(context);
     } catch (...) {
         overlay.reset();
-        ShowCurrentError(false, QStringLiteral("Operazione non consentita\r\n"));
+        ShowCurrentError(false, tr("Operazione non consentita\r\n"));
         return;
     }
     overlay.reset();
-    if (!Dialogs().Question(QStringLiteral("Effettuare la creazione dell'articolo nelle varie "
-                                           "taglie previste dalla numerata operativa?")))
+    if (!Dialogs().Question(tr("Effettuare la creazione dell'articolo nelle varie "
+                               "taglie previste dalla numerata operativa?")))
         return;
     try {
-        overlay.reset(TFrameDlg::BuildFrameDlg(this, QStringLiteral("Creazione"), false));
+        overlay.reset(TFrameDlg::BuildFrameDlg(this, tr("Creazione"), false));
         fService->Creazione(context);
         fService->EndTransaction(true);
     } catch (...) {
         overlay.reset();
-        ShowCurrentError(true, QStringLiteral("Operazione fallita\r\n"));
+        ShowCurrentError(true, tr("Operazione fallita\r\n"));
         return;
     }
     overlay.reset();
@@ -348,7 +349,7 @@ void TFormZelmCreaArt::Crea() {
     if (fModale)
         Termina(mrOk);
     else
-        Dialogs().Information(QStringLiteral("Operazione effettuata"));
+        Dialogs().Information(tr("Operazione effettuata"));
 }
 
 int TFormZelmCreaArt::EseguiModale() {

@@ -1,10 +1,13 @@
 #include "CalendarioDisegno.h"
 
+#include "framework/core/Lingua.h"
+
 #include "framework/core/ScopeExit.h"
 
 #include <QLocale>
 #include <QPainter>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -105,7 +108,7 @@ void DisegnaGriglia(QPainter& p, const QRectF& area, const TScalaCalendario& s, 
 /// The axis over [da, a] in two bands: months (or years) above, days, weeks or months below.
 void DisegnaAsse(QPainter& p, const QRectF& area, const TScalaCalendario& s, double xBase, QDate da,
                  QDate a, QDate oggi) {
-    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const QLocale locale = zelm::lingua::Locale(zelm::lingua::Attiva());
     const QFontMetricsF fm(p.font(), p.device());
     const TUnita u = UnitaAsse(fm, s.giorno);
     const double meta = area.height() / 2;
@@ -138,9 +141,10 @@ void DisegnaAsse(QPainter& p, const QRectF& area, const TScalaCalendario& s, dou
                       QString::number(y), true);
     } else {
         for (QDate m(da.year(), da.month(), 1); m <= a; m = m.addMonths(1))
-            etichetta(alta, xBase + s.X(m), xBase + s.X(m.addMonths(1)),
-                      QStringLiteral("%1 %2").arg(it.standaloneMonthName(m.month())).arg(m.year()),
-                      true);
+            etichetta(
+                alta, xBase + s.X(m), xBase + s.X(m.addMonths(1)),
+                QStringLiteral("%1 %2").arg(locale.standaloneMonthName(m.month())).arg(m.year()),
+                true);
     }
     // Lower band.
     switch (u) {
@@ -153,18 +157,20 @@ void DisegnaAsse(QPainter& p, const QRectF& area, const TScalaCalendario& s, dou
         QDate lun = da.addDays(1 - da.dayOfWeek());
         for (; lun <= a; lun = lun.addDays(7)) {
             const double x0 = xBase + s.X(lun), x1 = x0 + 7 * s.giorno;
-            const QString lungo = QStringLiteral("sett. %1").arg(lun.weekNumber());
+            const QString lungo =
+                QCoreApplication::translate("CalendarioDisegno", "sett. %1").arg(lun.weekNumber());
             etichetta(bassa, x0, x1,
                       x1 - x0 >= fm.horizontalAdvance(lungo) + 4
                           ? lungo
-                          : QStringLiteral("S%1").arg(lun.weekNumber()));
+                          : QCoreApplication::translate("CalendarioDisegno", "S%1")
+                                .arg(lun.weekNumber()));
         }
         break;
     }
     case TUnita::Mesi:
         for (QDate m(da.year(), da.month(), 1); m <= a; m = m.addMonths(1))
             etichetta(bassa, xBase + s.X(m), xBase + s.X(m.addMonths(1)),
-                      it.standaloneMonthName(m.month(), QLocale::ShortFormat));
+                      locale.standaloneMonthName(m.month(), QLocale::ShortFormat));
         break;
     }
     if (oggi >= da && oggi <= a) {
@@ -198,12 +204,14 @@ void DisegnaIntestazioneTitoli(QPainter& p, const QRectF& r, const std::array<do
     f.setBold(true);
     p.setFont(f);
     TRigaCalendario titoli;
-    titoli.cliente = QStringLiteral("Cliente");
-    titoli.codice = QStringLiteral("Codice");
-    titoli.modello = QStringLiteral("Modello");
+    titoli.cliente = QCoreApplication::translate("CalendarioDisegno", "Cliente");
+    titoli.codice = QCoreApplication::translate("CalendarioDisegno", "Codice");
+    titoli.modello = QCoreApplication::translate("CalendarioDisegno", "Modello");
     const QFontMetricsF fm(f, p.device());
     double x = r.left() + 4;
-    const QString testi[] = {titoli.cliente, titoli.codice, QStringLiteral("Var."), titoli.modello};
+    const QString testi[] = {titoli.cliente, titoli.codice,
+                             QCoreApplication::translate("CalendarioDisegno", "Var."),
+                             titoli.modello};
     for (int c = 0; c < 4; ++c) {
         const double w = colonne[static_cast<size_t>(c)] - 6;
         p.drawText(QRectF(x, r.top(), w, r.height()), Qt::AlignBottom | Qt::AlignLeft,
@@ -251,7 +259,7 @@ std::vector<TVoceLegenda> VociLegenda(const QFontMetricsF& fm, double m, double*
     segno(c, true, false, c.darker(130));
     voce(QStringLiteral("confermata"));
     segno(c, false, false, kRitardo);
-    voce(QStringLiteral("in ritardo (non confermata)"));
+    voce(QCoreApplication::translate("CalendarioDisegno", "in ritardo (non confermata)"));
     // The diamond of a milestone that is a confirmation only, in its colour and by its name.
     for (const TDescrizioneTappa& t : Tappe())
         if (t.SoloConferma()) {
@@ -303,13 +311,15 @@ void DisegnaLegenda(QPainter& p, QPointF origine, double m) {
 
 /// "■ Prototipo: 3 confermate, 1 in ritardo, 2 da venire" in rich text, the late in red.
 QString TestoConteggio(TTappa t, const TConteggioTappa& c) {
-    QStringList parti{QStringLiteral("%1 confermate").arg(c.confermate)};
+    QStringList parti{
+        QCoreApplication::translate("CalendarioDisegno", "%1 confermate").arg(c.confermate)};
     if (!Tappa(t).SoloConferma()) {
-        const QString ritardo = QStringLiteral("%1 in ritardo").arg(c.inRitardo);
+        const QString ritardo =
+            QCoreApplication::translate("CalendarioDisegno", "%1 in ritardo").arg(c.inRitardo);
         parti << (c.inRitardo > 0 ? QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
                                         .arg(kRitardo.name(), ritardo)
                                   : ritardo);
-        parti << QStringLiteral("%1 da venire").arg(c.daVenire);
+        parti << QCoreApplication::translate("CalendarioDisegno", "%1 da venire").arg(c.daVenire);
     }
     return QStringLiteral("<span style=\"color:%1\">&#9632;</span> <b>%2</b>: %3")
         .arg(ColoreTappa(t).name(), NomeTappa(t).toHtmlEscaped(), parti.join(QStringLiteral(", ")));

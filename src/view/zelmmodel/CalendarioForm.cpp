@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +32,7 @@ using namespace calendario;
 
 TFormCalendario::TFormCalendario(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormCalendario"));
-    setWindowTitle(QStringLiteral("Calendario delle schede"));
+    setWindowTitle(tr("Calendario delle schede"));
     setModal(false);
     resize(1200, 720);
     const auto bottone = [this](const char* name, const QString& caption, const QString& hint) {
@@ -41,26 +42,25 @@ TFormCalendario::TFormCalendario(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         return b;
     };
-    ButtonOggi = bottone("ButtonOggi", QStringLiteral("&Oggi"),
-                         QStringLiteral("Porta in vista il giorno di oggi"));
-    ButtonPiu = bottone("ButtonPiu", QStringLiteral("+"),
-                        QStringLiteral("Ingrandisci (tasto + o Ctrl+rotellina)"));
+    ButtonOggi = bottone("ButtonOggi", tr("&Oggi"), tr("Porta in vista il giorno di oggi"));
+    ButtonPiu =
+        bottone("ButtonPiu", QStringLiteral("+"), tr("Ingrandisci (tasto + o Ctrl+rotellina)"));
     ButtonMeno = bottone("ButtonMeno", QStringLiteral("\u2212"),
-                         QStringLiteral("Riduci (tasto \u2212 o Ctrl+rotellina)"));
+                         tr("Riduci (tasto \u2212 o Ctrl+rotellina)"));
     ButtonPiu->setFixedWidth(32);
     ButtonMeno->setFixedWidth(32);
     ComboCarta = new QComboBox(this);
     ComboCarta->setObjectName(QStringLiteral("ComboCarta"));
     ComboCarta->addItems({QStringLiteral("A4"), QStringLiteral("A3")});
-    auto* carta = new QLabel(QStringLiteral("C&arta:"), this);
+    auto* carta = new QLabel(tr("C&arta:"), this);
     carta->setBuddy(ComboCarta);
     ButtonStampa =
-        bottone("ButtonStampa", QStringLiteral("&Stampa"),
-                QStringLiteral("Stampa il calendario (i giorni in vista, tutte le schede)"));
-    ButtonPdf = bottone("ButtonPdf", QStringLiteral("&PDF"),
-                        QStringLiteral("Salva il calendario in un file PDF"));
-    ButtonChiudi =
-        bottone("ButtonChiudi", QStringLiteral("C&hiudi"), QStringLiteral("Chiudi (Esc)"));
+        bottone("ButtonStampa", tr("&Stampa"),
+                QCoreApplication::translate(
+                    "CalendarioForm", "Stampa il calendario (i giorni in vista, tutte le schede)"));
+    ButtonPdf =
+        bottone("ButtonPdf", QStringLiteral("&PDF"), tr("Salva il calendario in un file PDF"));
+    ButtonChiudi = bottone("ButtonChiudi", tr("C&hiudi"), tr("Chiudi (Esc)"));
     fTitolo = new QLabel(this);
     fTitolo->setObjectName(QStringLiteral("LabelTitolo"));
 
@@ -184,8 +184,7 @@ void TFormCalendario::hideEvent(QHideEvent* event) {
 
 void TFormCalendario::AggiornaConteggi() {
     const auto conti = ContaTappe(fRighe, Oggi);
-    const QString schede = fRighe.size() == 1 ? QStringLiteral("1 scheda")
-                                              : QStringLiteral("%1 schede").arg(fRighe.size());
+    const QString schede = tr("%n schede", nullptr, static_cast<int>(fRighe.size()));
     fTitolo->setText(fLettura
                          ? QStringLiteral("<b>%1</b> lette finora, lettura in corso…").arg(schede)
                          : QStringLiteral("<b>%1</b> - oggi %2").arg(schede, TestoDataBreve(Oggi)));
@@ -218,7 +217,7 @@ QFont CarattereStampa() {
 int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
     QPainter p;
     if (!p.begin(&device))
-        throw EZavoError(QStringLiteral("Impossibile avviare la stampa"));
+        throw EZavoError(tr("Impossibile avviare la stampa"));
     const double mm = device.logicalDpiX() / 25.4;
     const double w = device.width(), h = device.height();
     QFont base = CarattereStampa();
@@ -230,7 +229,7 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
     // number; otherwise the legend has a line of its own above it.
     const QFontMetricsF fm(base, &device);
     const double marca = 2.5 * mm;
-    const double numero = fm.horizontalAdvance(QStringLiteral("Pagina 9999 di 9999")) + 3 * mm;
+    const double numero = fm.horizontalAdvance(tr("Pagina 9999 di 9999")) + 3 * mm;
     const bool legendaSola = LarghezzaLegenda(fm, marca) > w - numero;
     const double alto = 15 * mm, asse = 9 * mm, riga = 5 * mm;
     const double piede = legendaSola ? 12 * mm : 7 * mm;
@@ -247,18 +246,17 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
     const auto colonne = ColonneTitolo(intestazione);
     const auto conti = ContaTappe(fRighe, Oggi);
     const QString stampato =
-        QStringLiteral("Stampato il %1")
+        tr("Stampato il %1")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
     for (int pg = 0; pg < pagine; ++pg) {
         if (pg > 0 && !device.newPage())
-            throw EZavoError(QStringLiteral("Impossibile aggiungere una pagina alla stampa"));
+            throw EZavoError(tr("Impossibile aggiungere una pagina alla stampa"));
         p.setFont(titolo);
         p.setPen(Qt::black);
-        p.drawText(
-            QRectF(0, 0, w, 6 * mm), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("Calendario delle schede - %1 - %2")
-                .arg(n == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(n),
-                     QStringLiteral("dal %1 al %2").arg(TestoDataBreve(da), TestoDataBreve(a))));
+        p.drawText(QRectF(0, 0, w, 6 * mm), Qt::AlignLeft | Qt::AlignVCenter,
+                   tr("Calendario delle schede - %1 - %2")
+                       .arg(tr("%n schede", nullptr, n),
+                            tr("dal %1 al %2").arg(TestoDataBreve(da), TestoDataBreve(a))));
         p.setFont(base);
         p.drawText(QRectF(0, 0, w, 6 * mm), Qt::AlignRight | Qt::AlignVCenter, stampato);
         // The counts side by side, one milestone a column: its name and confirmed ones above,
@@ -276,17 +274,16 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
             const double dopo = QFontMetricsF(nome, &device).horizontalAdvance(titolo);
             p.setFont(base);
             p.drawText(cella.adjusted(dopo, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                       QStringLiteral("%1 confermate").arg(c.confermate));
+                       tr("%1 confermate").arg(c.confermate));
             if (!Tappe()[static_cast<size_t>(t)].SoloConferma()) {
                 p.setPen(c.inRitardo > 0 ? kRitardo : QColor(Qt::black));
                 p.drawText(cella, Qt::AlignLeft | Qt::AlignBottom,
-                           QStringLiteral("%1 in ritardo").arg(c.inRitardo));
-                const double r =
-                    QFontMetricsF(base, &device)
-                        .horizontalAdvance(QStringLiteral("%1 in ritardo").arg(c.inRitardo));
+                           tr("%1 in ritardo").arg(c.inRitardo));
+                const double r = QFontMetricsF(base, &device)
+                                     .horizontalAdvance(tr("%1 in ritardo").arg(c.inRitardo));
                 p.setPen(Qt::black);
                 p.drawText(cella.adjusted(r, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom,
-                           QStringLiteral(", %1 da venire").arg(c.daVenire));
+                           tr(", %1 da venire").arg(c.daVenire));
             }
         }
         const QRectF asseR(intestazione, alto, w - intestazione, asse);
@@ -325,7 +322,7 @@ int TFormCalendario::Disegna(QPagedPaintDevice& device) const {
         p.setPen(Qt::black);
         const double rigaNumero = legendaSola ? 5 * mm : piede;
         p.drawText(QRectF(0, h - rigaNumero, w, rigaNumero), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Pagina %1 di %2").arg(pg + 1).arg(pagine));
+                   tr("Pagina %1 di %2").arg(pg + 1).arg(pagine));
     }
     p.end();
     return pagine;
@@ -335,9 +332,9 @@ void TFormCalendario::Stampa() {
     Completa();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(Pagina(ComboCarta->currentText()));
-    printer.setDocName(QStringLiteral("Calendario delle schede"));
+    printer.setDocName(tr("Calendario delle schede"));
     QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Anteprima - Calendario delle schede"));
+    dialog.setWindowTitle(tr("Anteprima - Calendario delle schede"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [this](QPrinter* target) { RunGuarded([&] { Disegna(*target); }); });
     ExecModal(dialog);
@@ -349,28 +346,27 @@ void TFormCalendario::ScriviPdf(const QString& file) {
     // Written whole or not at all: a failure leaves the file that was there.
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\"").arg(shown));
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\"").arg(shown));
     {
         QPdfWriter pdf(&out);
         pdf.setPageLayout(Pagina(ComboCarta->currentText()));
         pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Calendario delle schede"));
-        pdf.setCreator(QStringLiteral("Schede modelli"));
+        pdf.setTitle(tr("Calendario delle schede"));
+        pdf.setCreator(tr("Schede modelli"));
         Disegna(pdf);
     }
     if (!out.commit())
-        throw EZavoError(QStringLiteral("Impossibile scrivere il file \"%1\"").arg(shown));
+        throw EZavoError(tr("Impossibile scrivere il file \"%1\"").arg(shown));
 }
 
 void TFormCalendario::Pdf() {
-    QString file = Dialogs().ChooseSaveFile(QStringLiteral("Salva il calendario in PDF"),
-                                            QStringLiteral("calendario.pdf"),
-                                            QStringLiteral("PDF (*.pdf)|*.pdf"));
+    QString file = Dialogs().ChooseSaveFile(tr("Salva il calendario in PDF"), tr("calendario.pdf"),
+                                            tr("PDF (*.pdf)|*.pdf"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");
     ScriviPdf(file);
-    Dialogs().Information(QStringLiteral("Calendario salvato in \"%1\"")
+    Dialogs().Information(tr("Calendario salvato in \"%1\"")
                               .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
 }

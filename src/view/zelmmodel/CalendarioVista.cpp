@@ -223,7 +223,7 @@ void TCalendarioVista::paintEvent(QPaintEvent*) {
     p.drawLine(0, asse - 1, kIntestazione, asse - 1);
     if (fRighe->empty()) {
         p.setPen(Qt::darkGray);
-        p.drawText(corpo, Qt::AlignCenter, QStringLiteral("Nessuna scheda nell'elenco"));
+        p.drawText(corpo, Qt::AlignCenter, tr("Nessuna scheda nell'elenco"));
     }
 }
 

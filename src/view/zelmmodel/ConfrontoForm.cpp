@@ -7,6 +7,7 @@
 #include "framework/grid/ZavoGridStampa.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,9 +51,9 @@ QString TFormConfronto::Segno(TEsito esito) {
     case TEsito::Cambiato:
         return QStringLiteral("cambiato");
     case TEsito::SoloSinistra:
-        return QStringLiteral("solo a sinistra");
+        return tr("solo a sinistra");
     case TEsito::SoloDestra:
-        return QStringLiteral("solo a destra");
+        return tr("solo a destra");
     case TEsito::Uguale:
         break;
     }
@@ -63,13 +64,12 @@ TFormConfronto::TFormConfronto(TDatiConfronto dati, QWidget* parent)
     : QWidget(parent, Qt::Window), fDati(std::move(dati)) {
     setObjectName(QStringLiteral("FormConfronto"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Confronta - %1 / %2").arg(fDati.sinistra, fDati.destra));
+    setWindowTitle(tr("Confronta - %1 / %2").arg(fDati.sinistra, fDati.destra));
     resize(1000, 640);
 
-    LabelTitolo =
-        new QLabel(QStringLiteral("<b>A sinistra</b>: %1 &nbsp;&nbsp; <b>A destra</b>: %2")
-                       .arg(fDati.sinistra.toHtmlEscaped(), fDati.destra.toHtmlEscaped()),
-                   this);
+    LabelTitolo = new QLabel(tr("<b>A sinistra</b>: %1 &nbsp;&nbsp; <b>A destra</b>: %2")
+                                 .arg(fDati.sinistra.toHtmlEscaped(), fDati.destra.toHtmlEscaped()),
+                             this);
     LabelAvviso = new QLabel(fDati.avviso, this);
     LabelAvviso->setObjectName(QStringLiteral("LabelAvviso"));
     LabelAvviso->setWordWrap(true);
@@ -77,7 +77,7 @@ TFormConfronto::TFormConfronto(TDatiConfronto dati, QWidget* parent)
     LabelConteggi = new QLabel(this);
     LabelConteggi->setObjectName(QStringLiteral("LabelConteggi"));
     LabelConteggi->setWordWrap(true);
-    CheckSoloDifferenze = new QCheckBox(QStringLiteral("Solo &differenze"), this);
+    CheckSoloDifferenze = new QCheckBox(tr("Solo &differenze"), this);
     CheckSoloDifferenze->setChecked(true);
 
     fModello = new QStandardItemModel(this);
@@ -98,15 +98,12 @@ TFormConfronto::TFormConfronto(TDatiConfronto dati, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    ButtonPrecedente =
-        bottone(QStringLiteral("&Precedente"), QStringLiteral("Differenza "
-                                                              "precedente (Maiusc+F3)"));
-    ButtonSuccessiva =
-        bottone(QStringLiteral("&Successiva"), QStringLiteral("Differenza successiva (F3)"));
-    ButtonStampa =
-        bottone(QStringLiteral("S&tampa…"), QStringLiteral("Anteprima di stampa: stampa o PDF"));
-    ButtonExcel = bottone(QStringLiteral("&Excel…"), QStringLiteral("Esporta in Excel (.xlsx)"));
-    ButtonChiudi = bottone(QStringLiteral("&Chiudi"), QStringLiteral("Chiude (Esc)"));
+    ButtonPrecedente = bottone(tr("&Precedente"), tr("Differenza "
+                                                     "precedente (Maiusc+F3)"));
+    ButtonSuccessiva = bottone(tr("&Successiva"), tr("Differenza successiva (F3)"));
+    ButtonStampa = bottone(tr("S&tampa…"), tr("Anteprima di stampa: stampa o PDF"));
+    ButtonExcel = bottone(tr("&Excel…"), tr("Esporta in Excel (.xlsx)"));
+    ButtonChiudi = bottone(tr("&Chiudi"), tr("Chiude (Esc)"));
 
     auto* testa = new QHBoxLayout;
     testa->addWidget(LabelTitolo, 1);
@@ -144,20 +141,20 @@ TFormConfronto::TFormConfronto(TDatiConfronto dati, QWidget* parent)
     QStringList parti;
     int totale = 0;
     for (const QString& sezione : zelm::confronto::Sezioni()) {
-        parti << QStringLiteral("%1: %2").arg(sezione).arg(conta.value(sezione));
+        parti << QStringLiteral("%1: %2")
+                     .arg(zelm::confronto::TestoSezione(sezione))
+                     .arg(conta.value(sezione));
         totale += conta.value(sezione);
     }
-    fTotale = totale == 0   ? QStringLiteral("Nessuna differenza")
-              : totale == 1 ? QStringLiteral("1 differenza")
-                            : QStringLiteral("%1 differenze").arg(totale);
+    fTotale = totale == 0 ? tr("Nessuna differenza") : tr("%n differenze", nullptr, totale);
     LabelConteggi->setText(fTotale + QStringLiteral(" — ") + parti.join(QStringLiteral(" · ")));
     Riempi();
     Vista->setFocus();
 }
 
 QStringList TFormConfronto::Titoli() const {
-    return {QStringLiteral("Sezione"),    QStringLiteral("Oggetto"),  QStringLiteral("Campo"),
-            QStringLiteral("A sinistra"), QStringLiteral("A destra"), QStringLiteral("Differenza")};
+    return {tr("Sezione"),    tr("Oggetto"),  tr("Campo"),
+            tr("A sinistra"), tr("A destra"), tr("Differenza")};
 }
 
 void TFormConfronto::Riempi() {
@@ -176,8 +173,8 @@ void TFormConfronto::Riempi() {
         if (solo && r.esito == TEsito::Uguale)
             continue;
         QList<QStandardItem*> celle;
-        for (const QString& testo :
-             {r.sezione, r.oggetto, r.campo, r.sinistra, r.destra, Segno(r.esito)}) {
+        for (const QString& testo : {zelm::confronto::TestoSezione(r.sezione), r.oggetto, r.campo,
+                                     r.sinistra, r.destra, Segno(r.esito)}) {
             auto* item = new QStandardItem(testo);
             if (testo.size() > 200) // the whole text where the cell shows its start
                 item->setToolTip(testo.left(4000));
@@ -219,7 +216,12 @@ QList<QStringList> TFormConfronto::RigheMostrate() const {
     QList<QStringList> righe;
     for (int i : fMostrate) {
         const TRiga& r = fDati.righe[i];
-        righe << QStringList{r.sezione, r.oggetto, r.campo, r.sinistra, r.destra, Segno(r.esito)};
+        righe << QStringList{zelm::confronto::TestoSezione(r.sezione),
+                             r.oggetto,
+                             r.campo,
+                             r.sinistra,
+                             r.destra,
+                             Segno(r.esito)};
     }
     return righe;
 }
@@ -240,8 +242,8 @@ void TFormConfronto::keyPressEvent(QKeyEvent* event) {
 
 void TFormConfronto::PreparaStampa(TZavoGridStampa& job, std::vector<TColonnaStampa>& colonne,
                                    QList<QStringList>& righe) const {
-    job.Tabella = QStringLiteral("Confronto");
-    job.Intestazione_Riga1 = QStringLiteral("Confronto: %1 / %2").arg(fDati.sinistra, fDati.destra);
+    job.Tabella = tr("Confronto");
+    job.Intestazione_Riga1 = tr("Confronto: %1 / %2").arg(fDati.sinistra, fDati.destra);
     job.Intestazione_Riga2 = fDati.avviso.isEmpty() ? fTotale : fDati.avviso;
     job.OrientamentoPagina = QStringLiteral("ORIZZONTALE");
     job.DimensioneFontDati = 9;
@@ -260,7 +262,7 @@ void TFormConfronto::PreparaStampa(TZavoGridStampa& job, std::vector<TColonnaSta
             parte[kSinistra] = riga[kSinistra].mid(da, kTestoPerRigaStampata);
             parte[kDestra] = riga[kDestra].mid(da, kTestoPerRigaStampata);
             if (da > 0)
-                parte[kCampo] += QStringLiteral(" (segue)");
+                parte[kCampo] += tr(" (segue)");
             righe << parte;
         }
     }
@@ -305,14 +307,14 @@ void TFormConfronto::EsportaIn(const QString& file) const {
 }
 
 void TFormConfronto::Esporta() {
-    QString file = Dialogs().ChooseSaveFile(QStringLiteral("Esporta il confronto in Excel"),
-                                            QString(), QStringLiteral("Excel (*.xlsx)|*.xlsx"));
+    QString file = Dialogs().ChooseSaveFile(tr("Esporta il confronto in Excel"), QString(),
+                                            tr("Excel (*.xlsx)|*.xlsx"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         file += QStringLiteral(".xlsx");
     EsportaIn(file);
-    Dialogs().Information(QStringLiteral("Esportate %1 righe in \"%2\"")
+    Dialogs().Information(tr("Esportate %1 righe in \"%2\"")
                               .arg(fMostrate.size())
                               .arg(QDir::toNativeSeparators(file)));
 }

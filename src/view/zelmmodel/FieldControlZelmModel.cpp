@@ -37,7 +37,7 @@ QDate TFieldControlZelmModel::Date(const char* field) const {
 
 void TFieldControlZelmModel::Write(const char* field, const QVariant& v) {
     if (!fRow)
-        throw EZavoError(QStringLiteral("Campo %1 in sola lettura").arg(QLatin1String(field)));
+        throw EZavoError(tr("Campo %1 in sola lettura").arg(QLatin1String(field)));
     if (fRow->State() == TMemDataSet::dsBrowse)
         fRow->Edit();
     fRow->SetValue(QLatin1String(field), v);

@@ -4,6 +4,7 @@
 #include "framework/core/SlotGuard.h"
 #include "framework/ui/DataModuleQuenvar.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -17,11 +18,11 @@
 
 TFormZelmModelFileWrite::TFormZelmModelFileWrite(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormZelmModelFileWrite"));
-    setWindowTitle(QStringLiteral("Riferimenti file"));
+    setWindowTitle(tr("Riferimenti file"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setAcceptDrops(true);
-    auto* percorso = new QPushButton(QStringLiteral("Percorso"), this);
-    auto* nome = new QPushButton(QStringLiteral("Nome"), this);
+    auto* percorso = new QPushButton(tr("Percorso"), this);
+    auto* nome = new QPushButton(tr("Nome"), this);
     for (QPushButton* b : {percorso, nome}) {
         b->setFlat(true);
         b->setFocusPolicy(Qt::NoFocus);
@@ -34,9 +35,9 @@ TFormZelmModelFileWrite::TFormZelmModelFileWrite(QWidget* parent) : QDialog(pare
         e->setMaxLength(128);
         e->setMinimumWidth(420);
     }
-    ButtonCerca = new QPushButton(QStringLiteral("Cerca"), this);
+    ButtonCerca = new QPushButton(tr("Cerca"), this);
     ButtonCerca->setObjectName(QStringLiteral("ButtonCerca"));
-    ButtonCerca->setToolTip(QStringLiteral("Seleziona file"));
+    ButtonCerca->setToolTip(tr("Seleziona file"));
     ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setDefault(true);
@@ -93,8 +94,8 @@ void TFormZelmModelFileWrite::Assegna(const QString& fullName) {
 
 void TFormZelmModelFileWrite::Cerca() {
     const QString file = Dialogs().ChooseOpenFile(
-        QStringLiteral("Cerca file"), PercorsoFile(),
-        QStringLiteral("File Excel (*.xls;*.xlsx)|*.xls;*.xlsx|Tutti i file (*.*)|*.*"));
+        tr("Cerca file"), PercorsoFile(),
+        tr("File Excel (*.xls;*.xlsx)|*.xls;*.xlsx|Tutti i file (*.*)|*.*"));
     if (!file.isEmpty())
         Assegna(file);
 }

@@ -13,6 +13,7 @@
 #include "model/MemDataSet.h"
 #include "model/QuenvarHelpers.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,18 +59,16 @@ template <typename L> std::unique_ptr<L> RowsOf(TMemDataSet& table) {
 // --- details ------------------------------------------------------------------------------------
 
 TFrameZelmModelDett::TFrameZelmModelDett(QWidget* parent)
-    : TFrameZelmModelControl(QStringLiteral("Taglia operativa"), QStringLiteral("TAGLIAOPERATIVA"),
-                             parent) {
+    : TFrameZelmModelControl(tr("Taglia operativa"), QStringLiteral("TAGLIAOPERATIVA"), parent) {
     setObjectName(QStringLiteral("FrameDett"));
     ActionTagliaOperativa = HeaderButton(this, HeaderLayout(), "ActionTagliaOperativa",
-                                         QStringLiteral("Imposta taglia operativa"), 9, "...");
-    ActionClear = HeaderButton(this, HeaderLayout(), "ActionClear",
-                               QStringLiteral("Rimuovi taglia operativa"), 13, "X");
+                                         tr("Imposta taglia operativa"), 9, "...");
+    ActionClear =
+        HeaderButton(this, HeaderLayout(), "ActionClear", tr("Rimuovi taglia operativa"), 13, "X");
     HeaderLayout()->addStretch();
-    ActionNuovo = HeaderButton(this, HeaderLayout(), "ActionNuovo",
-                               QStringLiteral("Nuovo dettaglio"), 0, "+");
-    ActionElimina = HeaderButton(this, HeaderLayout(), "ActionElimina",
-                                 QStringLiteral("Elimina dettaglio"), 6, "-");
+    ActionNuovo = HeaderButton(this, HeaderLayout(), "ActionNuovo", tr("Nuovo dettaglio"), 0, "+");
+    ActionElimina =
+        HeaderButton(this, HeaderLayout(), "ActionElimina", tr("Elimina dettaglio"), 6, "-");
     DataSet = new TMemDataSet(this);
     DataSet->setObjectName(QStringLiteral("ClientDataSet")); // found by name like the widgets
     Grid = new TPanelGrid(DataSet, this);
@@ -151,9 +150,9 @@ void TFrameZelmModelDett::Aggiorna() {
     ActionElimina->setEnabled(taglia && editable);
     ActionClear->setEnabled(taglia && editable);
     if (!taglia)
-        ShowInfo(QStringLiteral("Taglia operativa non impostata"));
+        ShowInfo(tr("Taglia operativa non impostata"));
     else if (IsDataSetEmpty(*DataSet))
-        ShowInfo(QStringLiteral("Nessun dettaglio"));
+        ShowInfo(tr("Nessun dettaglio"));
     else
         ShowInfo(QString());
 }
@@ -167,8 +166,7 @@ void TFrameZelmModelDett::ImpostaTagliaOperativa() {
     }
     QStringList codici = Service()->CodiciTaglieOperative();
     QString codice = FieldsCache->TagliaOperativa();
-    if (!InputDialogListValue(QStringLiteral("Selezione taglia operativa"),
-                              QStringLiteral("Codice"), codici, codice))
+    if (!InputDialogListValue(tr("Selezione taglia operativa"), tr("Codice"), codici, codice))
         return;
     FieldsCache->SetTagliaOperativa(codice);
     fTaglie.Clear();
@@ -180,10 +178,10 @@ void TFrameZelmModelDett::ImpostaTagliaOperativa() {
 
 void TFrameZelmModelDett::RimuoviTagliaOperativa() {
     Grid->CommitEdit();
-    const bool ok = DataSet->IsEmpty()
-                        ? Dialogs().Question(QStringLiteral("Rimuovere la taglia operativa?"))
-                        : Dialogs().WarningQuestion(
-                              QStringLiteral("Rimuovere la taglia operativa e tutti i dettagli?"));
+    const bool ok =
+        DataSet->IsEmpty()
+            ? Dialogs().Question(tr("Rimuovere la taglia operativa?"))
+            : Dialogs().WarningQuestion(tr("Rimuovere la taglia operativa e tutti i dettagli?"));
     if (!ok)
         return;
     FieldsCache->SetTagliaOperativa(QString());
@@ -197,18 +195,18 @@ void TFrameZelmModelDett::RimuoviTagliaOperativa() {
 void TFrameZelmModelDett::NuovoDettaglio() {
     QString tipo;
     for (;;) {
-        if (!Dialogs().InputText(QStringLiteral("Nuovo dettaglio"), QStringLiteral("Tipo"), tipo))
+        if (!Dialogs().InputText(tr("Nuovo dettaglio"), tr("Tipo"), tipo))
             return;
         QString refusal;
         if (tipo.isEmpty()) {
-            refusal = QStringLiteral("Tipo dettaglio obbligatorio");
+            refusal = tr("Tipo dettaglio obbligatorio");
         } else {
             try {
                 TZelmModelDettData::ValidateTipoDett(tipo);
                 for (int i = 0; i < DataSet->RecordCount() && refusal.isEmpty(); ++i)
                     if (DataSet->Value(i, DataSet->FieldIndex(QStringLiteral("TIPODETT")))
                             .toString() == tipo)
-                        refusal = QStringLiteral("Tipo dettaglio \"%1\" già usato").arg(tipo);
+                        refusal = tr("Tipo dettaglio \"%1\" già usato").arg(tipo);
             } catch (const EZavoError& e) {
                 refusal = e.Message();
             }
@@ -230,10 +228,10 @@ void TFrameZelmModelDett::NuovoDettaglio() {
 void TFrameZelmModelDett::EliminaDettaglio() {
     Grid->CommitEdit();
     if (DataSet->IsEmpty()) {
-        Dialogs().Warning(QStringLiteral("Nessun dettaglio selezionato"));
+        Dialogs().Warning(tr("Nessun dettaglio selezionato"));
         return;
     }
-    if (!Dialogs().Question(QStringLiteral("Eliminare il dettaglio selezionato?")))
+    if (!Dialogs().Question(tr("Eliminare il dettaglio selezionato?")))
         return;
     DataSet->Delete();
     Grid->SyncCurrent();
@@ -243,37 +241,39 @@ void TFrameZelmModelDett::EliminaDettaglio() {
 // --- sets ---------------------------------------------------------------------------------------
 
 namespace {
-const TFrameZelmModelSet::TDescrittore kOpzioni{TTipoSet::Opzioni,
-                                                "FrameOpz",
-                                                "Set opzioni lavoraz.",
-                                                "SETOPZIONILAVORAZ",
-                                                "ActionSetOpzioniLavoraz",
-                                                "opzioni lavorazioni",
-                                                "Set opzioni lavorazione non impostato"};
-const TFrameZelmModelSet::TDescrittore kPreferenze{TTipoSet::Preferenze,
-                                                   "FramePrefComp",
-                                                   "Set preferenze componenti",
-                                                   "SETPREFERENZECOMPONENTI",
-                                                   "ActionSetPreferenzeComponenti",
-                                                   "preferenze componenti",
-                                                   "Set preferenze componenti non impostato"};
+const TFrameZelmModelSet::TDescrittore kOpzioni{
+    TTipoSet::Opzioni,
+    "FrameOpz",
+    QT_TRANSLATE_NOOP("TFrameZelmModelSet", "Set opzioni lavoraz."),
+    "SETOPZIONILAVORAZ",
+    "ActionSetOpzioniLavoraz",
+    QT_TRANSLATE_NOOP("TFrameZelmModelSet", "opzioni lavorazioni"),
+    QT_TRANSLATE_NOOP("TFrameZelmModelSet", "Set opzioni lavorazione non impostato")};
+const TFrameZelmModelSet::TDescrittore kPreferenze{
+    TTipoSet::Preferenze,
+    "FramePrefComp",
+    QT_TRANSLATE_NOOP("TFrameZelmModelSet", "Set preferenze componenti"),
+    "SETPREFERENZECOMPONENTI",
+    "ActionSetPreferenzeComponenti",
+    QT_TRANSLATE_NOOP("TFrameZelmModelSet", "preferenze componenti"),
+    QT_TRANSLATE_NOOP("TFrameZelmModelSet", "Set preferenze componenti non impostato")};
 
-/// "Set opzioni lavoraz." → "Imposta set opzioni lavoraz." and the like.
-QString ConTitolo(const char* verbo, const char* titolo) {
-    QString t = QString::fromUtf8(titolo);
+/// QT_TRANSLATE_NOOP("TFrameZelmModelSet", "Set opzioni lavoraz.") → "Imposta set opzioni lavoraz."
+/// and the like.
+QString ConTitolo(const QString& verbo, const char* titolo) {
+    QString t = TFrameZelmModelSet::tr(titolo);
     t[0] = t[0].toLower();
-    return QString::fromUtf8(verbo) + QLatin1Char(' ') + t;
+    return verbo + QLatin1Char(' ') + t;
 }
 } // namespace
 
 TFrameZelmModelSet::TFrameZelmModelSet(const TDescrittore& d, QWidget* parent)
-    : TFrameZelmModelControl(QString::fromUtf8(d.titolo), QString::fromLatin1(d.campo), parent),
-      fDescrittore(d) {
+    : TFrameZelmModelControl(tr(d.titolo), QString::fromLatin1(d.campo), parent), fDescrittore(d) {
     setObjectName(QString::fromLatin1(d.nomePannello));
-    ActionSet =
-        HeaderButton(this, HeaderLayout(), d.nomeAzione, ConTitolo("Imposta", d.titolo), 9, "...");
-    ActionClear =
-        HeaderButton(this, HeaderLayout(), "ActionClear", ConTitolo("Rimuovi", d.titolo), 13, "X");
+    ActionSet = HeaderButton(this, HeaderLayout(), d.nomeAzione, ConTitolo(tr("Imposta"), d.titolo),
+                             9, "...");
+    ActionClear = HeaderButton(this, HeaderLayout(), "ActionClear",
+                               ConTitolo(tr("Rimuovi"), d.titolo), 13, "X");
     HeaderLayout()->addStretch();
     connect(ActionSet, &QToolButton::clicked, this, Guarded([this] { ImpostaSet(); }));
     connect(ActionClear, &QToolButton::clicked, this, Guarded([this] { RimuoviSet(); }));
@@ -302,21 +302,20 @@ void TFrameZelmModelSet::Aggiorna() {
     const bool editable = !ReadOnly();
     ActionSet->setEnabled(editable);
     ActionClear->setEnabled(editable && NumeroSet() > 0);
-    ShowInfo(SenzaRighe() ? QString::fromUtf8(fDescrittore.nonImpostato) : QString());
+    ShowInfo(SenzaRighe() ? tr(fDescrittore.nonImpostato) : QString());
 }
 
 void TFrameZelmModelSet::ImpostaSet() {
-    const QString righe = QString::fromUtf8(fDescrittore.righe);
+    const QString righe = tr(fDescrittore.righe);
     if (Espresse()) {
         Dialogs().Warning(
-            QStringLiteral("Non è possibile cambiare set se sono state espresse delle %1")
-                .arg(righe));
+            tr("Non è possibile cambiare set se sono state espresse delle %1").arg(righe));
         return;
     }
     const QStringList sets = Service()->NumeriSet(fDescrittore.tipo);
     QString numero = QString::number(NumeroSet());
-    if (!InputDialogListValue(ConTitolo("Selezione", fDescrittore.titolo), QStringLiteral("Numero"),
-                              sets, numero))
+    if (!InputDialogListValue(ConTitolo(tr("Selezione"), fDescrittore.titolo), tr("Numero"), sets,
+                              numero))
         return;
     SetNumeroSet(numero.toInt());
     MostraSet(numero.toInt());
@@ -324,11 +323,10 @@ void TFrameZelmModelSet::ImpostaSet() {
 }
 
 void TFrameZelmModelSet::RimuoviSet() {
-    const QString righe = QString::fromUtf8(fDescrittore.righe);
-    const bool ok = Espresse()
-                        ? Dialogs().WarningQuestion(
-                              QStringLiteral("Rimuovere il set e tutte le %1?").arg(righe))
-                        : Dialogs().Question(QStringLiteral("Rimuovere il set %1?").arg(righe));
+    const QString righe = tr(fDescrittore.righe);
+    const bool ok =
+        Espresse() ? Dialogs().WarningQuestion(tr("Rimuovere il set e tutte le %1?").arg(righe))
+                   : Dialogs().Question(tr("Rimuovere il set %1?").arg(righe));
     if (!ok)
         return;
     SetNumeroSet(0);
@@ -512,14 +510,14 @@ std::unique_ptr<TZelmModelPrefCompDataList> TFrameZelmModelPrefComp::GetData() c
 // --- annotations --------------------------------------------------------------------------------
 
 TFrameZelmModelSto::TFrameZelmModelSto(QWidget* parent)
-    : TFrameZelmModelControl(QStringLiteral("Annotazioni"), QString(), parent) {
+    : TFrameZelmModelControl(tr("Annotazioni"), QString(), parent) {
     setObjectName(QStringLiteral("FrameSto"));
-    ActionNuovo = HeaderButton(this, HeaderLayout(), "ActionNuovo",
-                               QStringLiteral("Nuova annotazione"), 0, "+");
-    ActionElimina = HeaderButton(this, HeaderLayout(), "ActionElimina",
-                                 QStringLiteral("Elimina annotazione"), 6, "-");
-    ActionModifica = HeaderButton(this, HeaderLayout(), "ActionModifica",
-                                  QStringLiteral("Modifica annotazione"), 9, "M");
+    ActionNuovo =
+        HeaderButton(this, HeaderLayout(), "ActionNuovo", tr("Nuova annotazione"), 0, "+");
+    ActionElimina =
+        HeaderButton(this, HeaderLayout(), "ActionElimina", tr("Elimina annotazione"), 6, "-");
+    ActionModifica =
+        HeaderButton(this, HeaderLayout(), "ActionModifica", tr("Modifica annotazione"), 9, "M");
     HeaderLayout()->addStretch();
     DataSet = new TMemDataSet(this);
     DataSet->setObjectName(QStringLiteral("ClientDataSet")); // found by name like the widgets
@@ -574,7 +572,7 @@ void TFrameZelmModelSto::Aggiorna() {
     const bool editable = !ReadOnly();
     for (QToolButton* b : {ActionNuovo, ActionElimina, ActionModifica})
         b->setEnabled(editable);
-    ShowInfo(IsDataSetEmpty(*DataSet) ? QStringLiteral("Nessuna annotazione") : QString());
+    ShowInfo(IsDataSetEmpty(*DataSet) ? tr("Nessuna annotazione") : QString());
 }
 
 void TFrameZelmModelSto::NuovaAnnotazione() {
@@ -594,7 +592,7 @@ void TFrameZelmModelSto::NuovaAnnotazione() {
 void TFrameZelmModelSto::ModificaAnnotazione() {
     Grid->CommitEdit();
     if (DataSet->IsEmpty()) {
-        Dialogs().Warning(QStringLiteral("Nessuna annotazione selezionata"));
+        Dialogs().Warning(tr("Nessuna annotazione selezionata"));
         return;
     }
     auto record = TZelmModelStoData::FromRow(TDataSetRow(*DataSet));
@@ -610,10 +608,10 @@ void TFrameZelmModelSto::ModificaAnnotazione() {
 
 void TFrameZelmModelSto::EliminaAnnotazione() {
     if (DataSet->IsEmpty()) {
-        Dialogs().Warning(QStringLiteral("Nessuna annotazione selezionata"));
+        Dialogs().Warning(tr("Nessuna annotazione selezionata"));
         return;
     }
-    if (!Dialogs().Question(QStringLiteral("Eliminare l'annotazione selezionata?")))
+    if (!Dialogs().Question(tr("Eliminare l'annotazione selezionata?")))
         return;
     DataSet->Delete();
     Grid->SyncCurrent();

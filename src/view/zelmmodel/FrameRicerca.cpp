@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,27 +32,28 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     setObjectName(QStringLiteral("FrameRicerca"));
     auto* tools = new QWidget(this);
     tools->setObjectName(QStringLiteral("PanelTools"));
-    ButtonNuovo = ToolButton(tools, "ButtonNuovo", "&Nuovo", "Nuova scheda", 8);
-    ButtonDuplica = ToolButton(tools, "ButtonDuplica", "&Duplica", "Duplica scheda", 17);
-    ButtonElimina = ToolButton(tools, "ButtonElimina", "&Elimina", QString(), 2);
-    ButtonModifica = ToolButton(tools, "ButtonModifica", "M&odifica", "Modifica scheda", 7);
-    ButtonSospendi = ToolButton(tools, "ButtonSospendi", "&Sospendi", "Sospendi scheda", 19);
-    ButtonMostra = ToolButton(tools, "ButtonMostra", "&Mostra", "Mostra scheda", 5);
+    ButtonNuovo = ToolButton(tools, "ButtonNuovo", tr("&Nuovo"), tr("Nuova scheda"), 8);
+    ButtonDuplica = ToolButton(tools, "ButtonDuplica", tr("&Duplica"), tr("Duplica scheda"), 17);
+    ButtonElimina = ToolButton(tools, "ButtonElimina", tr("&Elimina"), QString(), 2);
+    ButtonModifica = ToolButton(tools, "ButtonModifica", tr("M&odifica"), tr("Modifica scheda"), 7);
+    ButtonSospendi =
+        ToolButton(tools, "ButtonSospendi", tr("&Sospendi"), tr("Sospendi scheda"), 19);
+    ButtonMostra = ToolButton(tools, "ButtonMostra", tr("&Mostra"), tr("Mostra scheda"), 5);
     ButtonConfronta = ToolButton(
-        tools, "ButtonConfronta", "Con&fronta",
-        "La scheda della riga accanto a un'altra, o le due righe selezionate (Ctrl+clic), "
-        "le differenze segnate",
+        tools, "ButtonConfronta", tr("Con&fronta"),
+        tr("La scheda della riga accanto a un'altra, o le due righe selezionate (Ctrl+clic), "
+           "le differenze segnate"),
         9);
     ButtonCalendario =
-        ToolButton(tools, "ButtonCalendario", "C&alendario",
-                   "Le tappe delle schede dell'elenco nel tempo: prototipo, campione, sfilata, "
-                   "testa di serie, produzione",
+        ToolButton(tools, "ButtonCalendario", tr("C&alendario"),
+                   tr("Le tappe delle schede dell'elenco nel tempo: prototipo, campione, sfilata, "
+                      "testa di serie, produzione"),
                    18);
     ButtonCalendario->setFixedWidth(100);
-    ButtonEliminate = ToolButton(tools, "ButtonEliminate", "Sc&hede eliminate",
-                                 "Le schede eliminate, chi e quando; il loro ripristino", 20);
+    ButtonEliminate = ToolButton(tools, "ButtonEliminate", tr("Sc&hede eliminate"),
+                                 tr("Le schede eliminate, chi e quando; il loro ripristino"), 20);
     ButtonEliminate->setFixedWidth(130);
-    ButtonEsci = ToolButton(tools, "ButtonEsci", "Es&ci", "Chiudi la finestra", 10);
+    ButtonEsci = ToolButton(tools, "ButtonEsci", tr("Es&ci"), tr("Chiudi la finestra"), 10);
     auto* toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(1, 1, 1, 1);
     toolsLayout->setSpacing(0);
@@ -67,12 +69,12 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     auto* filtro = new QWidget(this);
     filtro->setObjectName(QStringLiteral("PanelFiltro"));
     filtro->setFixedHeight(90);
-    auto* titolo = new QLabel(QStringLiteral("Filtri"), filtro);
+    auto* titolo = new QLabel(tr("Filtri"), filtro);
     QFont bold = titolo->font();
     bold.setBold(true);
     titolo->setFont(bold);
     titolo->setStyleSheet(QStringLiteral("color: #008080;"));
-    CheckNascondiSospesi = new QCheckBox(QStringLiteral("Nascondi modelli sospesi"), filtro);
+    CheckNascondiSospesi = new QCheckBox(tr("Nascondi modelli sospesi"), filtro);
     CheckNascondiSospesi->setObjectName(QStringLiteral("CheckNascondiSospesi"));
     CheckNascondiSospesi->setChecked(true);
 
@@ -90,13 +92,12 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
     EditPlato = edit("EditPlato", 90);
     EditDataInizio = edit("EditDataInizio", 80);
     EditDataFine = edit("EditDataFine", 80);
-    EditDataInizio->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
-    EditDataFine->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
-    ActionRCliente = PickButton(filtro, "ActionRCliente", QStringLiteral("Ricerca cliente"), 12);
+    EditDataInizio->setPlaceholderText(tr("gg/mm/aaaa"));
+    EditDataFine->setPlaceholderText(tr("gg/mm/aaaa"));
+    ActionRCliente = PickButton(filtro, "ActionRCliente", tr("Ricerca cliente"), 12);
     ActionPickDataInizio =
-        PickButton(filtro, "ActionPickDataInizio", QStringLiteral("Seleziona data inizio"), 18);
-    ActionPickDataFine =
-        PickButton(filtro, "ActionPickDataFine", QStringLiteral("Seleziona data fine"), 18);
+        PickButton(filtro, "ActionPickDataInizio", tr("Seleziona data inizio"), 18);
+    ActionPickDataFine = PickButton(filtro, "ActionPickDataFine", tr("Seleziona data fine"), 18);
 
     auto* boxes = new QHBoxLayout;
     auto box = [&](const QString& caption, std::initializer_list<QWidget*> widgets) {
@@ -110,15 +111,14 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
         }
         boxes->addWidget(g);
     };
-    box(QStringLiteral("Cliente"), {EditSiglaCliente, ActionRCliente});
-    box(QStringLiteral("Lavorazione"), {EditLavorazione});
-    box(QStringLiteral("Codice"), {EditCodice});
-    box(QStringLiteral("Forma"), {EditForma});
-    box(QStringLiteral("Tacco"), {EditTacco});
-    box(QStringLiteral("Plato"), {EditPlato});
-    box(QStringLiteral("Data"),
-        {new QLabel(QStringLiteral("Da:")), EditDataInizio, ActionPickDataInizio,
-         new QLabel(QStringLiteral("A:")), EditDataFine, ActionPickDataFine});
+    box(tr("Cliente"), {EditSiglaCliente, ActionRCliente});
+    box(tr("Lavorazione"), {EditLavorazione});
+    box(tr("Codice"), {EditCodice});
+    box(tr("Forma"), {EditForma});
+    box(tr("Tacco"), {EditTacco});
+    box(tr("Plato"), {EditPlato});
+    box(tr("Data"), {new QLabel(tr("Da:")), EditDataInizio, ActionPickDataInizio,
+                     new QLabel(tr("A:")), EditDataFine, ActionPickDataFine});
     boxes->addStretch();
     auto* filtroLayout = new QVBoxLayout(filtro);
     filtroLayout->setContentsMargins(4, 2, 4, 2);
@@ -159,9 +159,9 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
         });
     connect(CheckNascondiSospesi, &QCheckBox::clicked, this, Guarded([this] { ApplicaFiltri(); }));
     connect(ActionPickDataInizio, &QToolButton::clicked, this,
-            Guarded([this] { PickData(EditDataInizio, QStringLiteral("Selezione data inizio")); }));
+            Guarded([this] { PickData(EditDataInizio, tr("Selezione data inizio")); }));
     connect(ActionPickDataFine, &QToolButton::clicked, this,
-            Guarded([this] { PickData(EditDataFine, QStringLiteral("Selezione data fine")); }));
+            Guarded([this] { PickData(EditDataFine, tr("Selezione data fine")); }));
     connect(ActionRCliente, &QToolButton::clicked, this, Guarded([this] { RicercaCliente(); }));
     // The picks from the keyboard, as on the card.
     PickDaTastiera(EditSiglaCliente, ActionRCliente);
@@ -195,7 +195,7 @@ TFrameZelmModelRicerca::TFrameZelmModelRicerca(QWidget* parent) : TFrameZelmMode
             new QShortcut(keys, FrameZavoGrid->ZavoGrid(), nullptr, nullptr, Qt::WidgetShortcut);
         connect(enter, &QShortcut::activated, this, Guarded([this] { Raise(cmdMostra, true); }));
     }
-    ButtonMostra->setToolTip(ButtonMostra->toolTip() + QStringLiteral(" (Invio)"));
+    ButtonMostra->setToolTip(ButtonMostra->toolTip() + tr(" (Invio)"));
 }
 
 QList<int> TFrameZelmModelRicerca::IdSelezionati() const {
@@ -213,10 +213,10 @@ QList<int> TFrameZelmModelRicerca::IdSelezionati() const {
 
 void TFrameZelmModelRicerca::SetSession(TSession* session) {
     TFrameZelmModelMaster::SetSession(session);
-    // The list's design: Italian titles; widths fitted to the titles and the first screen.
+    // The list's design: the columns' titles; widths fitted to the titles and the first screen.
     std::map<QString, TZavoGrid::TProgettoColonna> design;
     for (const TColonna& c : TZelmModelData::Colonne())
-        design[QLatin1String(c.nome)] = {QString::fromUtf8(c.titolo), 0};
+        design[QLatin1String(c.nome)] = {TitoloColonna(c), 0};
     FrameZavoGrid->ZavoGrid()->ProgettoColonne = design;
     delete fCurrentRecord;
     fCurrentRecord = new TFieldControlZelmModel(FrameZavoGrid->Query(), this);
@@ -273,7 +273,7 @@ void TFrameZelmModelRicerca::ApplicaFiltri() {
 
 void TFrameZelmModelRicerca::Raise(TZelmModelCommand command, bool needsRow) {
     if (needsRow && !RowSelected()) {
-        Dialogs().Warning(QStringLiteral("Nessun record selezionato"));
+        Dialogs().Warning(tr("Nessun record selezionato"));
         return;
     }
     Command(command);
@@ -290,7 +290,7 @@ void TFrameZelmModelRicerca::Invio(QLineEdit* edit) {
     ApplicaFiltri();
     const int id = Service()->IdDaQrText(idModel, idVariante);
     if (id == 0) {
-        Dialogs().Warning(QStringLiteral("Nessuna scheda con il codice %1").arg(code));
+        Dialogs().Warning(tr("Nessuna scheda con il codice %1").arg(code));
         return;
     }
     emit MostraScheda(id);

@@ -26,6 +26,8 @@
 #include "view/foto/VisoreFoto.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -122,7 +124,7 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     LabelIdModel = value("LabelIdModel");
     LabelIdVariante = value("LabelIdVariante");
     LabelDataVariante = value("LabelDataVariante");
-    LabelFile = new QLabel(QStringLiteral("Nessun riferimento file"), top);
+    LabelFile = new QLabel(tr("Nessun riferimento file"), top);
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
     LabelFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont underlined = LabelFile->font();
@@ -130,14 +132,13 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     LabelFile->setFont(underlined);
     LabelFile->setCursor(Qt::PointingHandCursor);
     LabelFile->installEventFilter(this);
-    ActionWriteFile =
-        PickButton(top, "ActionWriteFile", QStringLiteral("Modifica riferimenti file"), 9);
+    ActionWriteFile = PickButton(top, "ActionWriteFile", tr("Modifica riferimenti file"), 9);
     auto* idLine = new QHBoxLayout;
-    idLine->addWidget(bold(QStringLiteral("ID:")));
+    idLine->addWidget(bold(tr("ID:")));
     idLine->addWidget(LabelId);
-    idLine->addWidget(bold(QStringLiteral("ID Model:")));
+    idLine->addWidget(bold(tr("ID Model:")));
     idLine->addWidget(LabelIdModel);
-    idLine->addWidget(bold(QStringLiteral("Variante:")));
+    idLine->addWidget(bold(tr("Variante:")));
     idLine->addWidget(LabelIdVariante);
     idLine->addWidget(LabelDataVariante);
     idLine->addStretch();
@@ -151,16 +152,15 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     LabelCodiceCliente->setFont(underlined);
     LabelCodiceCliente->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelCodiceCliente->setMinimumWidth(50);
-    ActionRicercaCliente =
-        PickButton(top, "ActionRicercaCliente", QStringLiteral("Ricerca cliente"), 12);
+    ActionRicercaCliente = PickButton(top, "ActionRicercaCliente", tr("Ricerca cliente"), 12);
     QLineEdit* lavorazione = AddEdit("DBEditLavorazione", QStringLiteral("LAVORAZIONE"));
     QLineEdit* codice = AddEdit("DBEditCodice", QStringLiteral("CODICE"));
     QLineEdit* forma = AddEdit("DBEditForma", QStringLiteral("FORMA"));
     QLineEdit* tacco = AddEdit("DBEditTacco", QStringLiteral("TACCO"));
     QLineEdit* plato = AddEdit("DBEditPlato", QStringLiteral("PLATO"));
     QLineEdit* data = AddEdit("DBEditData", QStringLiteral("DATA"), true);
-    auto* pickData = PickButton(top, "ActionData", QStringLiteral("Seleziona data"), 18);
-    DatePicks.push_back({QStringLiteral("DATA"), pickData, QStringLiteral("Selezione data")});
+    auto* pickData = PickButton(top, "ActionData", tr("Seleziona data"), 18);
+    DatePicks.push_back({QStringLiteral("DATA"), pickData, tr("Selezione data")});
     QLineEdit* stagione = AddEdit("DBEditStagione", QStringLiteral("STAGIONE"));
     QLineEdit* linea = AddEdit("DBEditLinea", QStringLiteral("LINEA"));
     QLineEdit* industrializzatore =
@@ -186,36 +186,35 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
         l->addWidget(LabelCodiceCliente);
         l->addWidget(ActionRicercaCliente);
     }
-    left->addWidget(Box(top, QStringLiteral("Cliente"), {clienteRow}), 0, 0);
-    left->addWidget(Box(top, QStringLiteral("Lavorazione"), {lavorazione}), 0, 1);
-    left->addWidget(Box(top, QStringLiteral("Codice"), {codice}), 0, 2);
-    left->addWidget(Box(top, QStringLiteral("Forma"), {forma}), 1, 0);
-    left->addWidget(Box(top, QStringLiteral("Tacco"), {tacco}), 1, 1);
-    left->addWidget(Box(top, QStringLiteral("Plato"), {plato}), 1, 2);
-    left->addWidget(Box(top, QStringLiteral("Data"), {data, pickData}), 2, 0);
-    left->addWidget(Box(top, QStringLiteral("Stagione"), {stagione},
+    left->addWidget(Box(top, tr("Cliente"), {clienteRow}), 0, 0);
+    left->addWidget(Box(top, tr("Lavorazione"), {lavorazione}), 0, 1);
+    left->addWidget(Box(top, tr("Codice"), {codice}), 0, 2);
+    left->addWidget(Box(top, tr("Forma"), {forma}), 1, 0);
+    left->addWidget(Box(top, tr("Tacco"), {tacco}), 1, 1);
+    left->addWidget(Box(top, tr("Plato"), {plato}), 1, 2);
+    left->addWidget(Box(top, tr("Data"), {data, pickData}), 2, 0);
+    left->addWidget(Box(top, tr("Stagione"), {stagione},
                         QStringLiteral("color: white; font-weight: bold; background: #008000; "
                                        "padding: 0 4px;")),
                     2, 1, 1, 2);
-    left->addWidget(Box(top, QStringLiteral("Linea"), {linea}), 3, 0, 1, 3);
-    left->addWidget(
-        Box(top, QStringLiteral("Industrializzatore"), {industrializzatore}, QString(), kSilver), 4,
-        0, 1, 3);
+    left->addWidget(Box(top, tr("Linea"), {linea}), 3, 0, 1, 3);
+    left->addWidget(Box(top, tr("Industrializzatore"), {industrializzatore}, QString(), kSilver), 4,
+                    0, 1, 3);
 
     ImageQrCode = new QLabel(top);
     ImageQrCode->setObjectName(QStringLiteral("ImageQrCode"));
     ImageQrCode->setFixedSize(74, 74);
     ImageQrCode->setAlignment(Qt::AlignCenter);
     ImageQrCode->setStyleSheet(QStringLiteral("background: white;"));
-    ActionOrvoPhoto = new QPushButton(QStringLiteral("&OrvoPhoto"), top);
+    ActionOrvoPhoto = new QPushButton(tr("&OrvoPhoto"), top);
     ActionOrvoPhoto->setObjectName(QStringLiteral("ActionOrvoPhoto"));
-    ActionOrvoPhoto->setToolTip(QStringLiteral("Visualizza foto collegate alla scheda"));
+    ActionOrvoPhoto->setToolTip(tr("Visualizza foto collegate alla scheda"));
     ActionOrvoPhoto->setFocusPolicy(Qt::NoFocus);
     if (TDataModuleQuenvar* dm = DataModuleQuenvar())
         ActionOrvoPhoto->setIcon(dm->Icon(21));
     MnemonicInTooltip(ActionOrvoPhoto);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(Box(top, QStringLiteral("Status scheda"), {DBEditStatusScheda}), 1);
+    statusRow->addWidget(Box(top, tr("Status scheda"), {DBEditStatusScheda}), 1);
     auto* qr = new QVBoxLayout;
     qr->addWidget(ImageQrCode, 0, Qt::AlignHCenter);
     qr->addWidget(ActionOrvoPhoto);
@@ -229,13 +228,11 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     QLineEdit* modello = AddEdit("DBEditModello", QStringLiteral("MODELLO"));
     auto* right = new QGridLayout;
     right->setSpacing(2);
+    right->addWidget(Box(top, tr("Tipo"), {tipo}, QStringLiteral("color: red; font-weight: bold;")),
+                     0, 0);
     right->addWidget(
-        Box(top, QStringLiteral("Tipo"), {tipo}, QStringLiteral("color: red; font-weight: bold;")),
-        0, 0);
-    right->addWidget(Box(top, QStringLiteral("Lavoraz."), {modo},
-                         QStringLiteral("color: blue; font-weight: bold;")),
-                     0, 1);
-    right->addWidget(Box(top, QStringLiteral("Modello"), {modello},
+        Box(top, tr("Lavoraz."), {modo}, QStringLiteral("color: blue; font-weight: bold;")), 0, 1);
+    right->addWidget(Box(top, tr("Modello"), {modello},
                          QStringLiteral("color: blue; font-weight: bold;"), QColor(0xFF, 0xA5, 0)),
                      0, 2);
     int row = 1;
@@ -252,12 +249,12 @@ TFrameZelmModelScheda::TFrameZelmModelScheda(QWidget* parent) : TFrameZelmModelM
     QPlainTextEdit* varie = memo("DBMemoNoteVarie", "NOTEVARIE");
     QPlainTextEdit* cuoio = memo("DBMemoNoteCuoio", "NOTECUOIO");
     QPlainTextEdit* camp = memo("DBMemoNoteCamp", "NOTECAMP");
-    right->addWidget(Box(top, QStringLiteral("Varie"), {varie}, kBold), row++, 0, 1, 3);
-    right->addWidget(Box(top, QStringLiteral("Cuoio"), {cuoio},
+    right->addWidget(Box(top, tr("Varie"), {varie}, kBold), row++, 0, 1, 3);
+    right->addWidget(Box(top, tr("Cuoio"), {cuoio},
                          QStringLiteral("color: white; font-weight: bold; background: #0000FF; "
                                         "padding: 0 4px;")),
                      row++, 0, 1, 3);
-    right->addWidget(Box(top, QStringLiteral("Camp."), {camp}, kBold), row++, 0, 1, 3);
+    right->addWidget(Box(top, tr("Camp."), {camp}, kBold), row++, 0, 1, 3);
 
     FrameDett = new TFrameZelmModelDett(top);
     auto* blocks = new QHBoxLayout;
@@ -300,31 +297,47 @@ QWidget* TFrameZelmModelScheda::CostruisciComandi() {
     auto* tools = new QWidget(this);
     tools->setObjectName(QStringLiteral("PanelTools"));
     tools->setFixedHeight(28);
-    ActionModifica = ToolButton(tools, "ActionModifica", "&Modifica", "Modifica scheda", 7);
-    ActionSalva = ToolButton(tools, "ActionSalva", "&Salva", "Salva modifiche", 14);
-    ActionAnnulla = ToolButton(tools, "ActionAnnulla", "&Annulla", "Annulla modifiche", 13);
-    ActionRilasciaC =
-        ToolButton(tools, "ActionRilasciaC", "Rilascia &C.", "Rilascia scheda campione", 15);
-    ActionRilasciaP =
-        ToolButton(tools, "ActionRilasciaP", "Rilascia &P.", "Rilascia scheda produzione", 15);
-    ActionExportXls = ToolButton(tools, "ActionExportXls", "&Export", "Esporta file Excel", 4);
-    ActionStorico = ToolButton(tools, "ActionStorico", "S&torico",
-                               "Chi ha cambiato la scheda, che cosa e quando", 9);
-    ActionConfronta = ToolButton(tools, "ActionConfronta", "Con&fronta",
-                                 "Questa scheda accanto a un'altra, le differenze segnate", 9);
-    ActionComEra = ToolButton(tools, "ActionComEra", "Com'era &il…",
-                              "Questa scheda ora e com'era in una data e ora scelte", 9);
+    ActionModifica = ToolButton(tools, "ActionModifica", tr("&Modifica"), tr("Modifica scheda"), 7);
+    ActionSalva = ToolButton(tools, "ActionSalva", tr("&Salva"), tr("Salva modifiche"), 14);
+    ActionAnnulla = ToolButton(tools, "ActionAnnulla", tr("&Annulla"), tr("Annulla modifiche"), 13);
+    ActionRilasciaC = ToolButton(tools, "ActionRilasciaC", tr("Rilascia &C."),
+                                 tr("Rilascia scheda campione"), 15);
+    ActionRilasciaP = ToolButton(tools, "ActionRilasciaP", tr("Rilascia &P."),
+                                 tr("Rilascia scheda produzione"), 15);
+    ActionExportXls =
+        ToolButton(tools, "ActionExportXls", tr("&Export"), tr("Esporta file Excel"), 4);
+    ActionStorico = ToolButton(tools, "ActionStorico", tr("S&torico"),
+                               tr("Chi ha cambiato la scheda, che cosa e quando"), 9);
+    ActionConfronta = ToolButton(tools, "ActionConfronta", tr("Con&fronta"),
+                                 tr("Questa scheda accanto a un'altra, le differenze segnate"), 9);
+    ActionComEra = ToolButton(tools, "ActionComEra", tr("Com'era &il…"),
+                              tr("Questa scheda ora e com'era in una data e ora scelte"), 9);
     ActionComEra->setFixedWidth(104);
-    ActionChiudi = ToolButton(tools, "ActionChiudi", "C&hiudi", "Chiudi scheda", 1);
+    ActionChiudi = ToolButton(tools, "ActionChiudi", tr("C&hiudi"), tr("Chiudi scheda"), 1);
+    ComboLinguaScheda = new QComboBox(tools);
+    ComboLinguaScheda->setObjectName(QStringLiteral("ComboLinguaScheda"));
+    ComboLinguaScheda->setToolTip(tr("Lingua della scheda esportata e stampata"));
+    ComboLinguaScheda->setAccessibleName(tr("Lingua della scheda"));
+    ComboLinguaScheda->addItem(tr("Italiano"), static_cast<int>(zelm::lingua::TLingua::Italiano));
+    ComboLinguaScheda->addItem(tr("Inglese"), static_cast<int>(zelm::lingua::TLingua::Inglese));
+    ComboLinguaScheda->setCurrentIndex(
+        ComboLinguaScheda->findData(static_cast<int>(zelm::lingua::Attiva())));
     auto* toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(1, 1, 1, 1);
     toolsLayout->setSpacing(0);
     for (QPushButton* b :
          {ActionModifica, ActionSalva, ActionAnnulla, ActionRilasciaC, ActionRilasciaP,
-          ActionExportXls, ActionStorico, ActionConfronta, ActionComEra, ActionChiudi})
+          ActionExportXls, ActionStorico, ActionConfronta, ActionComEra, ActionChiudi}) {
         toolsLayout->addWidget(b);
+        if (b == ActionExportXls)
+            toolsLayout->addWidget(ComboLinguaScheda);
+    }
     toolsLayout->addStretch();
     return tools;
+}
+
+zelm::lingua::TLingua TFrameZelmModelScheda::LinguaScheda() const {
+    return static_cast<zelm::lingua::TLingua>(ComboLinguaScheda->currentData().toInt());
 }
 
 void TFrameZelmModelScheda::CostruisciTappe(QWidget* top, QGridLayout* right, int& row) {
@@ -339,7 +352,7 @@ void TFrameZelmModelScheda::CostruisciTappe(QWidget* top, QGridLayout* right, in
         auto* bandLayout = new QHBoxLayout(band);
         bandLayout->setContentsMargins(2, 0, 2, 0);
         right->addWidget(band, row++, 0, 1, 3);
-        const QString nome = QString::fromUtf8(t.nome).toLower();
+        const QString nome = TestoTappa(t.nome).toLower();
         const auto data = [&](const char* field, const QString& member, const QString& caption,
                               const QString& title, const QString& style) {
             QLineEdit* e = AddEdit(QByteArray("DBEdit" + member.toLatin1()).constData(),
@@ -352,14 +365,14 @@ void TFrameZelmModelScheda::CostruisciTappe(QWidget* top, QGridLayout* right, in
         };
         const QString membro = QLatin1String(t.membro);
         if (t.SoloConferma()) {
-            data(t.conferma, "DataConferma" + membro, QString::fromUtf8(t.didascalia),
-                 QStringLiteral("Selezione data ") + nome, kBold);
+            data(t.conferma, "DataConferma" + membro, TestoTappa(t.didascalia),
+                 tr("Selezione data ") + nome, kBold);
             bandLayout->addStretch(1);
         } else {
-            data(t.prevista, "Data" + membro, QString::fromUtf8(t.didascalia),
-                 QStringLiteral("Selezione data ") + nome, QString());
-            data(t.conferma, "DataConferma" + membro, QStringLiteral("Conferma"),
-                 QStringLiteral("Selezione data conferma ") + nome, QString());
+            data(t.prevista, "Data" + membro, TestoTappa(t.didascalia),
+                 tr("Selezione data ") + nome, QString());
+            data(t.conferma, "DataConferma" + membro, tr("Conferma"),
+                 tr("Selezione data conferma ") + nome, QString());
         }
     }
 }
@@ -416,7 +429,7 @@ void TFrameZelmModelScheda::CollegaComandi() {
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, Qt::WidgetWithChildrenShortcut, ActionSalva);
     shortcut(QKeySequence(Qt::Key_Escape), this, Qt::WidgetWithChildrenShortcut, ActionAnnulla);
-    ActionSalva->setToolTip(ActionSalva->toolTip() + QStringLiteral(" (Ctrl+S)"));
+    ActionSalva->setToolTip(ActionSalva->toolTip() + tr(" (Ctrl+S)"));
     ActionAnnulla->setToolTip(ActionAnnulla->toolTip() + QStringLiteral(" (Esc)"));
     std::vector<std::pair<QString, QAbstractButton*>> picks{
         {QStringLiteral("SIGLACLIENTE"), ActionRicercaCliente}};
@@ -511,10 +524,9 @@ void TFrameZelmModelScheda::VaiA(const QString& sezione, const QString& oggetto,
 
 void TFrameZelmModelScheda::SetStoricoAssente(const QString& motivo) {
     ActionComEra->setEnabled(motivo.isEmpty());
-    ActionComEra->setToolTip(motivo.isEmpty()
-                                 ? QStringLiteral("Questa scheda ora e com'era in una data e ora "
-                                                  "scelte")
-                                 : QStringLiteral("Non disponibile: ") + motivo);
+    ActionComEra->setToolTip(motivo.isEmpty() ? tr("Questa scheda ora e com'era in una data e ora "
+                                                   "scelte")
+                                              : tr("Non disponibile: ") + motivo);
     if (motivo.isEmpty())
         MnemonicInTooltip(ActionComEra);
 }
@@ -647,7 +659,7 @@ void TFrameZelmModelScheda::RefreshQrCode() {
 
 void TFrameZelmModelScheda::RefreshFile() {
     const QString nome = fFieldsCache ? fFieldsCache->NomeFile() : QString();
-    LabelFile->setText(nome.isEmpty() ? QStringLiteral("Nessun riferimento file") : nome);
+    LabelFile->setText(nome.isEmpty() ? tr("Nessun riferimento file") : nome);
     LabelFile->setToolTip(fFieldsCache ? fFieldsCache->GetFileName() : QString());
 }
 
@@ -691,11 +703,11 @@ void TFrameZelmModelScheda::WriteFile() {
 QString TFrameZelmModelScheda::MotivoApertura(const QString& path) {
     const QFileInfo file(path);
     if (!file.dir().exists())
-        return QStringLiteral("Percorso non trovato.");
+        return tr("Percorso non trovato.");
     if (!file.exists())
-        return QStringLiteral("File non trovato.");
+        return tr("File non trovato.");
     if (!file.isReadable())
-        return QStringLiteral("Accesso negato.");
+        return tr("Accesso negato.");
     return QString();
 }
 
@@ -715,7 +727,7 @@ void TFrameZelmModelScheda::ClickFile() {
         return;
     }
     if (!ApriFile(local))
-        Dialogs().Warning(QStringLiteral("Nessuna applicazione associata a questo tipo di file."));
+        Dialogs().Warning(tr("Nessuna applicazione associata a questo tipo di file."));
 }
 
 void TFrameZelmModelScheda::MostraStorico() {
@@ -740,18 +752,18 @@ void TFrameZelmModelScheda::OrvoPhoto() {
     try {
         const QString qr = fFieldsCache ? fFieldsCache->QrCode() : QString();
         if (qr.isEmpty())
-            throw EZavoError(QStringLiteral("QRCode non valorizzato"));
+            throw EZavoError(tr("QRCode non valorizzato"));
         viewer.Session = Session();
         viewer.CodiceItem = qr;
         viewer.Prepare();
     } catch (...) {
-        ShowCurrentError(false, QStringLiteral("Operazione non consentita\r\n"));
+        ShowCurrentError(false, tr("Operazione non consentita\r\n"));
         return;
     }
     try {
         viewer.Show();
     } catch (...) {
-        ShowCurrentError(false, QStringLiteral("Operazione fallita\r\n"));
+        ShowCurrentError(false, tr("Operazione fallita\r\n"));
     }
 }
 

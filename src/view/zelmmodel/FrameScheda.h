@@ -3,6 +3,8 @@
 // colour and the QR image; view and edit states.
 #pragma once
 
+#include "framework/core/Lingua.h"
+
 #include "FrameCustom.h"
 
 #include "framework/ui/FieldBinder.h"
@@ -12,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -69,6 +72,10 @@ public:
         *ActionExportXls, *ActionStorico, *ActionConfronta, *ActionComEra, *ActionChiudi,
         *ActionOrvoPhoto;
     QToolButton *ActionWriteFile, *ActionRicercaCliente;
+    /// "Lingua della scheda": the language of the exported and printed form, the session's
+    /// until the clerk picks another.
+    QComboBox* ComboLinguaScheda;
+    zelm::lingua::TLingua LinguaScheda() const;
     QLabel *LabelId, *LabelIdModel, *LabelIdVariante, *LabelDataVariante, *LabelFile,
         *LabelCodiceCliente, *ImageQrCode;
     QLineEdit* DBEditStatusScheda;

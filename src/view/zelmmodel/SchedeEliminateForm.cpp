@@ -6,6 +6,7 @@
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,19 +14,18 @@
 TFormSchedeEliminate::TFormSchedeEliminate(TSession* session, bool puoRipristinare, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FormSchedeEliminate"));
-    setWindowTitle(QStringLiteral("Schede eliminate"));
+    setWindowTitle(tr("Schede eliminate"));
     resize(960, 460);
     FrameEliminate = new TFrameZavoGrid(this);
     FrameEliminate->setObjectName(QStringLiteral("FrameEliminate"));
     FrameEliminate->ZavoGrid()->setObjectName(QStringLiteral("GridEliminate"));
-    ButtonRipristina = new QPushButton(QStringLiteral("&Ripristina"), this);
+    ButtonRipristina = new QPushButton(tr("&Ripristina"), this);
     ButtonRipristina->setObjectName(QStringLiteral("ButtonRipristina"));
-    ButtonRipristina->setToolTip(puoRipristinare
-                                     ? QStringLiteral("Riporta la scheda com'era, con i suoi "
+    ButtonRipristina->setToolTip(puoRipristinare ? tr("Riporta la scheda com'era, con i suoi "
                                                       "dettagli, opzioni, preferenze e annotazioni")
-                                     : QStringLiteral("L'utente ha accesso in sola lettura"));
+                                                 : tr("L'utente ha accesso in sola lettura"));
     ButtonRipristina->setEnabled(puoRipristinare);
-    ButtonChiudi = new QPushButton(QStringLiteral("C&hiudi"), this);
+    ButtonChiudi = new QPushButton(tr("C&hiudi"), this);
     ButtonChiudi->setObjectName(QStringLiteral("ButtonChiudi"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -40,14 +40,10 @@ TFormSchedeEliminate::TFormSchedeEliminate(TSession* session, bool puoRipristina
     FrameEliminate->SetFieldControl(new TFieldControlId(FrameEliminate->Query(), FrameEliminate));
     FrameEliminate->ZavoGrid()->OrdinamentoDefault = OrdinamentoStorico();
     FrameEliminate->ZavoGrid()->ProgettoColonne = {
-        {"DATAORA", {QStringLiteral("Eliminata il"), 120}},
-        {"UTENTE", {QStringLiteral("Da"), 120}},
-        {"PROGRAMMA", {QStringLiteral("Programma"), 80}},
-        {"IDMODEL", {QStringLiteral("Modello"), 70}},
-        {"IDVARIANTE", {QStringLiteral("Variante"), 65}},
-        {"SIGLACLIENTE", {QStringLiteral("Cliente"), 120}},
-        {"CODICE", {QStringLiteral("Codice"), 110}},
-        {"MODELLO", {QStringLiteral("Descrizione"), 170}},
+        {"DATAORA", {tr("Eliminata il"), 120}}, {"UTENTE", {tr("Da"), 120}},
+        {"PROGRAMMA", {tr("Programma"), 80}},   {"IDMODEL", {tr("Modello"), 70}},
+        {"IDVARIANTE", {tr("Variante"), 65}},   {"SIGLACLIENTE", {tr("Cliente"), 120}},
+        {"CODICE", {tr("Codice"), 110}},        {"MODELLO", {tr("Descrizione"), 170}},
         {"ID", {QStringLiteral("ID"), 50}}};
     // The last deletion of every sheet that is not in the archive now.
     FrameEliminate->SQL = SqlSchedeEliminate();
@@ -73,10 +69,10 @@ void TFormSchedeEliminate::showEvent(QShowEvent* event) {
 void TFormSchedeEliminate::RipristinaCorrente() {
     const QVariant id = FrameEliminate->FieldControl()->GetKeyValues();
     if (id.isNull()) {
-        Dialogs().Warning(QStringLiteral("Nessuna scheda eliminata selezionata"));
+        Dialogs().Warning(tr("Nessuna scheda eliminata selezionata"));
         return;
     }
-    if (!Dialogs().Question(QStringLiteral("Ripristinare la scheda %1?").arg(id.toInt())))
+    if (!Dialogs().Question(tr("Ripristinare la scheda %1?").arg(id.toInt())))
         return;
     if (Ripristina && Ripristina(id.toInt()))
         FrameEliminate->RefreshGrid(rmNextRecord);

@@ -11,6 +11,7 @@
 #include "model/ZelmModelSubData.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,7 +22,7 @@
 TFormZelmModelStoWrite::TFormZelmModelStoWrite(QWidget* parent, TZelmModelService* service)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FormZelmModelStoWrite"));
-    setWindowTitle(QStringLiteral("Annotazione"));
+    setWindowTitle(tr("Annotazione"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto flat = [this](const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -29,9 +30,9 @@ TFormZelmModelStoWrite::TFormZelmModelStoWrite(QWidget* parent, TZelmModelServic
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    QPushButton* tipo = flat(QStringLiteral("&Tipo")); // Alt+letter: to the field
-    QPushButton* data = flat(QStringLiteral("&Data"));
-    QPushButton* annotazione = flat(QStringLiteral("A&nnotazione"));
+    QPushButton* tipo = flat(tr("&Tipo")); // Alt+letter: to the field
+    QPushButton* data = flat(tr("&Data"));
+    QPushButton* annotazione = flat(tr("A&nnotazione"));
     DBComboTipo = new QComboBox(this);
     DBComboTipo->setObjectName(QStringLiteral("DBComboTipo"));
     DBComboTipo->setEditable(true);
@@ -41,7 +42,7 @@ TFormZelmModelStoWrite::TFormZelmModelStoWrite(QWidget* parent, TZelmModelServic
     DBEditData = new QLineEdit(this);
     DBEditData->setObjectName(QStringLiteral("DBEditData"));
     DBEditData->setFixedWidth(90);
-    ActionData = PickButton(this, "ActionData", QStringLiteral("Selezione data annotazione"), 18);
+    ActionData = PickButton(this, "ActionData", tr("Selezione data annotazione"), 18);
     DBEditAnnotazione = new QLineEdit(this);
     DBEditAnnotazione->setObjectName(QStringLiteral("DBEditAnnotazione"));
     DBEditAnnotazione->setMaxLength(128);
@@ -103,7 +104,7 @@ void TFormZelmModelStoWrite::GetData(TZelmModelStoData& to) const {
 
 void TFormZelmModelStoWrite::Conferma() {
     if (DBEditAnnotazione->text().isEmpty()) {
-        Dialogs().Warning(QStringLiteral("Inserire un'annotazione"));
+        Dialogs().Warning(tr("Inserire un'annotazione"));
         DBEditAnnotazione->setFocus();
         return;
     }
@@ -121,7 +122,7 @@ void TFormZelmModelStoWrite::PickData() {
     QDate date = DataBreve(DBEditData->text());
     if (!date.isValid())
         date = QDate::currentDate();
-    if (!Dialogs().InputDate(QStringLiteral("Selezione data annotazione"), date))
+    if (!Dialogs().InputDate(tr("Selezione data annotazione"), date))
         return;
     DBEditData->setFocus();
     DBEditData->setText(TestoDataBreve(date));

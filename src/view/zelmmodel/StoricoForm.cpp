@@ -5,6 +5,7 @@
 #include "framework/grid/FrameZavoGrid.h"
 #include "framework/grid/ZavoGrid.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,20 +18,19 @@ TFormStoricoScheda::TFormStoricoScheda(TSession* session, int id, int idModel, i
                                        QWidget* parent)
     : QDialog(parent), fId(id), fIdModel(idModel), fIdVariante(idVariante) {
     setObjectName(QStringLiteral("FormStoricoScheda"));
-    setWindowTitle(
-        QStringLiteral("Storico della scheda %1 variante %2").arg(idModel).arg(idVariante));
+    setWindowTitle(tr("Storico della scheda %1 variante %2").arg(idModel).arg(idVariante));
     resize(1120, 520);
     EditCampo = new QLineEdit(this);
     EditCampo->setObjectName(QStringLiteral("EditCampo"));
-    EditCampo->setToolTip(QStringLiteral("Solo i campi che contengono questo testo"));
+    EditCampo->setToolTip(tr("Solo i campi che contengono questo testo"));
     EditUtente = new QLineEdit(this);
     EditUtente->setObjectName(QStringLiteral("EditUtente"));
-    EditUtente->setToolTip(QStringLiteral("Solo gli utenti che contengono questo testo"));
-    auto* labelCampo = new QLabel(QStringLiteral("&Campo"), this);
+    EditUtente->setToolTip(tr("Solo gli utenti che contengono questo testo"));
+    auto* labelCampo = new QLabel(tr("&Campo"), this);
     labelCampo->setBuddy(EditCampo);
-    auto* labelUtente = new QLabel(QStringLiteral("&Utente"), this);
+    auto* labelUtente = new QLabel(tr("&Utente"), this);
     labelUtente->setBuddy(EditUtente);
-    ButtonChiudi = new QPushButton(QStringLiteral("C&hiudi"), this);
+    ButtonChiudi = new QPushButton(tr("C&hiudi"), this);
     ButtonChiudi->setObjectName(QStringLiteral("ButtonChiudi"));
     auto* filtri = new QHBoxLayout;
     filtri->addWidget(labelCampo);
@@ -52,18 +52,12 @@ TFormStoricoScheda::TFormStoricoScheda(TSession* session, int id, int idModel, i
     // Newest first until the user orders it otherwise.
     FrameStorico->ZavoGrid()->OrdinamentoDefault = OrdinamentoStorico();
     FrameStorico->ZavoGrid()->ProgettoColonne = {
-        {"DATAORA", {QStringLiteral("Data e ora"), 115}},
-        {"UTENTE", {QStringLiteral("Utente"), 110}},
-        {"POSTAZIONE", {QStringLiteral("Postazione"), 150}},
-        {"PROGRAMMA", {QStringLiteral("Programma"), 80}},
-        {"OPERAZIONE", {QStringLiteral("Operazione"), 90}},
-        {"OGGETTO", {QStringLiteral("Oggetto"), 80}},
-        {"IDOGGETTO", {QStringLiteral("N. oggetto"), 75}},
-        {"VOCE", {QStringLiteral("Campo"), 140}},
-        {"CAMPO", {QStringLiteral("Colonna"), 140}},
-        {"VALOREPRIMA", {QStringLiteral("Valore prima"), 190}},
-        {"VALOREDOPO", {QStringLiteral("Valore dopo"), 190}},
-        {"ID", {QStringLiteral("N. riga"), 60}}};
+        {"DATAORA", {tr("Data e ora"), 115}},     {"UTENTE", {tr("Utente"), 110}},
+        {"POSTAZIONE", {tr("Postazione"), 150}},  {"PROGRAMMA", {tr("Programma"), 80}},
+        {"OPERAZIONE", {tr("Operazione"), 90}},   {"OGGETTO", {tr("Oggetto"), 80}},
+        {"IDOGGETTO", {tr("N. oggetto"), 75}},    {"VOCE", {tr("Campo"), 140}},
+        {"CAMPO", {tr("Colonna"), 140}},          {"VALOREPRIMA", {tr("Valore prima"), 190}},
+        {"VALOREDOPO", {tr("Valore dopo"), 190}}, {"ID", {tr("N. riga"), 60}}};
     FrameStorico->SQL = CostruisciSql();
 
     // The filters follow the typing, once it pauses.

@@ -26,6 +26,7 @@
 #include "framework/ui/ZavoQrCode.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabBar>
@@ -45,8 +46,8 @@ TFormZelmModel::TFormZelmModel(int utente, int idFinestra) : TFormBase(utente, i
     fPaginaScheda->setObjectName(QStringLiteral("PaginaScheda"));
     auto* pagina = new QVBoxLayout(fPaginaScheda);
     pagina->setContentsMargins(0, 0, 0, 0);
-    Notebook->addTab(FrameRicerca, QStringLiteral("Ricerca"));
-    Notebook->addTab(fPaginaScheda, QStringLiteral("Scheda"));
+    Notebook->addTab(FrameRicerca, tr("Ricerca"));
+    Notebook->addTab(fPaginaScheda, tr("Scheda"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Notebook);
@@ -66,7 +67,7 @@ TFormZelmModel::~TFormZelmModel() {
 }
 
 QString TFormZelmModel::GetTitolo() const {
-    return QStringLiteral("Schede modelli - Ditta: %1 - Utente: %2")
+    return tr("Schede modelli - Ditta: %1 - Utente: %2")
         .arg(FSession->ZavoUser()->DittaUtente(), FSession->ZavoUser()->NomeUtente());
 }
 
@@ -84,8 +85,7 @@ void TFormZelmModel::FormShow() {
 
 void TFormZelmModel::closeEvent(QCloseEvent* event) {
     if (PaginaCorrente() == 1) {
-        Dialogs().Warning(
-            QStringLiteral("Per chiudere la finestra è necessario chiudere prima la scheda"));
+        Dialogs().Warning(tr("Per chiudere la finestra è necessario chiudere prima la scheda"));
         event->ignore();
         return;
     }
@@ -146,7 +146,7 @@ bool TFormZelmModel::Verifica(const std::function<bool()>& work) {
     try {
         return work();
     } catch (...) {
-        ShowCurrentError(false, QStringLiteral("Operazione non consentita\r\n"));
+        ShowCurrentError(false, tr("Operazione non consentita\r\n"));
         return false;
     }
 }
@@ -173,7 +173,7 @@ bool TFormZelmModel::Esecuzione(const std::function<void()>& work, bool comeErro
         work();
         return true;
     } catch (...) {
-        ShowCurrentError(comeErrore, QStringLiteral("Operazione fallita\r\n"));
+        ShowCurrentError(comeErrore, tr("Operazione fallita\r\n"));
         return false;
     }
 }
@@ -183,7 +183,7 @@ bool TFormZelmModel::Conferma(const TValidationResult* result, const QString& qu
     if (!result || result->IsOk())
         return plainQuestion.isEmpty() || Dialogs().Question(plainQuestion);
     if (result->IsWarning()) {
-        QString text = QStringLiteral("Attenzione:\r\n");
+        QString text = tr("Attenzione:\r\n");
         for (const QString& w : result->Warnings())
             text += w + QStringLiteral("\r\n");
         text += question + QStringLiteral("\r\n");
@@ -273,8 +273,8 @@ void TFormZelmModel::Modifica() {
             context = fService->Load(id);
             std::unique_ptr<TValidationModifyResult> result = fService->ValidateModify(*context);
             const bool variante = result && result->NewVariante;
-            if (!Conferma(result.get(), variante ? QStringLiteral("Creare una nuova variante?")
-                                                 : QStringLiteral("Continuare?")))
+            if (!Conferma(result.get(),
+                          variante ? tr("Creare una nuova variante?") : tr("Continuare?")))
                 return false;
             if (variante)
                 context = fService->CreateVariante(*context);
@@ -286,7 +286,7 @@ void TFormZelmModel::Modifica() {
 
 void TFormZelmModel::Elimina() {
     std::unique_ptr<TZelmModelContext> context;
-    const QString question = QStringLiteral("Eliminare la scheda corrente?");
+    const QString question = tr("Eliminare la scheda corrente?");
     if (!VerificaDaCapo([&] {
             context = fService->Load(IdCorrente());
             return Conferma(fService->ValidateDelete(*context).get(), question, question);
@@ -316,9 +316,9 @@ void TFormZelmModel::SchedeEliminate() {
             return false;
         }
         FrameRicerca->RefreshGrid(id);
-        QString detto = QStringLiteral("Scheda %1 ripristinata").arg(id);
+        QString detto = tr("Scheda %1 ripristinata").arg(id);
         if (!perse.isEmpty())
-            detto += QStringLiteral("\nNon più presenti nell'archivio, quindi non ripristinati: %1")
+            detto += tr("\nNon più presenti nell'archivio, quindi non ripristinati: %1")
                          .arg(perse.join(QStringLiteral(", ")));
         Dialogs().Information(detto);
         return true;
@@ -338,8 +338,7 @@ void TFormZelmModel::ApriCalendario() {
                 Guarded([this](int id) { MostraDaCalendario(id); }));
         connect(Calendario->Vista(), &TCalendarioVista::Seleziona, this, Guarded([lista](int id) {
                     if (!lista->Seleziona(QVariant(id)))
-                        Dialogs().Warning(
-                            QStringLiteral("La scheda %1 non è più nell'elenco").arg(id));
+                        Dialogs().Warning(tr("La scheda %1 non è più nell'elenco").arg(id));
                 }));
         // A refresh of the list (filters, search, a command) is followed by the board, once the
         // list has settled.
@@ -363,8 +362,7 @@ void TFormZelmModel::ApriCalendario() {
 
 void TFormZelmModel::MostraDaCalendario(int id) {
     if (PaginaCorrente() == 1) {
-        Dialogs().Warning(
-            QStringLiteral("Una scheda è già aperta: chiuderla prima di aprirne un'altra"));
+        Dialogs().Warning(tr("Una scheda è già aperta: chiuderla prima di aprirne un'altra"));
         return;
     }
     activateWindow();
@@ -376,8 +374,8 @@ namespace {
 QString NomeScheda(const TZelmModelContext& c) {
     const TZelmModelData* m = c.Model();
     if (!m)
-        return QStringLiteral("Scheda");
-    QString nome = QStringLiteral("Scheda %1 (modello %2 var. %3)")
+        return QCoreApplication::translate("ZelmModelForm", "Scheda");
+    QString nome = QCoreApplication::translate("ZelmModelForm", "Scheda %1 (modello %2 var. %3)")
                        .arg(m->Id())
                        .arg(m->IdModel())
                        .arg(m->IdVariante());
@@ -438,8 +436,8 @@ void TFormZelmModel::Confronta() {
     dati.idSinistra = sinistra->Model()->Id();
     dati.idDestra = destra->Model()->Id();
     if (daScheda && !Scheda()->ReadOnly())
-        dati.avviso = QStringLiteral("A sinistra la scheda come è sulla maschera, modifiche non "
-                                     "ancora salvate comprese");
+        dati.avviso = tr("A sinistra la scheda come è sulla maschera, modifiche non "
+                         "ancora salvate comprese");
     dati.righe = zelm::confronto::Confronta(*sinistra, *destra);
     ApriConfronto(std::move(dati));
 }
@@ -449,18 +447,16 @@ void TFormZelmModel::ComEra() {
         return;
     const int id = Scheda()->FieldsCache()->Id();
     QDate giorno = QDate::currentDate();
-    if (!Dialogs().InputDate(QStringLiteral("Com'era il…"), giorno) || !giorno.isValid())
+    if (!Dialogs().InputDate(tr("Com'era il…"), giorno) || !giorno.isValid())
         return;
     QString testo;
-    if (!Dialogs().InputText(QStringLiteral("Com'era il %1").arg(TestoDataBreve(giorno)),
-                             QStringLiteral("Ora (ad esempio 14:30; vuota: a fine giornata)"),
-                             testo))
+    if (!Dialogs().InputText(tr("Com'era il %1").arg(TestoDataBreve(giorno)),
+                             tr("Ora (ad esempio 14:30; vuota: a fine giornata)"), testo))
         return;
     bool valida = false;
     const QTime ora = OraDigitata(testo, &valida);
     if (!valida) {
-        Dialogs().Warning(
-            QStringLiteral("Ora non valida: \"%1\" (scrivere ad esempio 14:30)").arg(testo));
+        Dialogs().Warning(tr("Ora non valida: \"%1\" (scrivere ad esempio 14:30)").arg(testo));
         return;
     }
     const QDateTime momento(giorno, ora);
@@ -475,16 +471,16 @@ void TFormZelmModel::ComEra() {
     const QString quando =
         testo.trimmed().isEmpty() ? TestoDataBreve(giorno) : TestoDataOraBreve(momento);
     TDatiConfronto dati;
-    dati.sinistra = QStringLiteral("Scheda %1 com'era il %2").arg(id).arg(quando);
-    dati.destra = QStringLiteral("Scheda %1 ora").arg(id);
+    dati.sinistra = tr("Scheda %1 com'era il %2").arg(id).arg(quando);
+    dati.destra = tr("Scheda %1 ora").arg(id);
     dati.idSinistra = dati.idDestra = id;
     if (momento < inizio)
-        dati.avviso = QStringLiteral("La storia di questa scheda inizia il %1: a sinistra la "
-                                     "scheda com'era allora")
+        dati.avviso = tr("La storia di questa scheda inizia il %1: a sinistra la "
+                         "scheda com'era allora")
                           .arg(TestoDataOraBreve(inizio));
     else if (!Scheda()->ReadOnly())
-        dati.avviso = QStringLiteral("A destra la scheda come è sulla maschera, modifiche non "
-                                     "ancora salvate comprese");
+        dati.avviso = tr("A destra la scheda come è sulla maschera, modifiche non "
+                         "ancora salvate comprese");
     dati.righe = zelm::confronto::Confronta(*prima, *adesso);
     ApriConfronto(std::move(dati));
 }
@@ -531,7 +527,7 @@ void TFormZelmModel::Salva() {
     if (!Verifica([&] {
             context = Scheda()->GetContext();
             fService->StartTransaction();
-            return Conferma(fService->ValidateSave(*context).get(), QStringLiteral("Continuare?"));
+            return Conferma(fService->ValidateSave(*context).get(), tr("Continuare?"));
         }))
         return;
     if (!Scrivi([&] { fService->Save(*context); }, true))
@@ -548,7 +544,7 @@ void TFormZelmModel::Annulla() {
 
 void TFormZelmModel::Rilascia(bool produzione) {
     std::unique_ptr<TZelmModelContext> context;
-    const QString fase = produzione ? QStringLiteral("produzione") : QStringLiteral("campione");
+    const QString fase = produzione ? tr("produzione") : tr("campione");
     if (!Verifica([&] {
             context = Scheda()->GetContext();
             fService->StartTransaction();
@@ -560,9 +556,8 @@ void TFormZelmModel::Rilascia(bool produzione) {
             const std::unique_ptr<TValidationResult> result =
                 produzione ? fService->ValidateRilasciaP(*context)
                            : fService->ValidateRilasciaC(*context);
-            return Conferma(result.get(),
-                            QStringLiteral("Rilasciare comunque la scheda (%1)?").arg(fase),
-                            QStringLiteral("Rilasciare la scheda (%1)?").arg(fase));
+            return Conferma(result.get(), tr("Rilasciare comunque la scheda (%1)?").arg(fase),
+                            tr("Rilasciare la scheda (%1)?").arg(fase));
         }))
         return;
     if (!Scrivi(
@@ -586,7 +581,7 @@ void TFormZelmModel::Rilascia(bool produzione) {
 
 void TFormZelmModel::Sospendi() {
     std::unique_ptr<TZelmModelContext> context;
-    const QString question = QStringLiteral("Vuoi sospendere irrevocabilmente la scheda corrente?");
+    const QString question = tr("Vuoi sospendere irrevocabilmente la scheda corrente?");
     if (!VerificaDaCapo([&] {
             context = fService->Load(IdCorrente());
             return Conferma(fService->ValidateSospendi(*context).get(), question, question);
@@ -617,42 +612,43 @@ void TFormZelmModel::ExportXls() {
             context = fService->Load(Scheda()->FieldsCache()->Id());
             const QString reference = context->Model()->GetFileName();
             if (!Conferma(fService->ValidateExportXls(*context).get(),
-                          QStringLiteral("Esportare comunque la scheda?")))
+                          tr("Esportare comunque la scheda?")))
                 return false;
             // The kind chosen, or the extension typed, picks the writer; no extension: Excel 97.
             QString file = Dialogs().ChooseSaveFile(
-                QStringLiteral("Export XLS"), QFileInfo::exists(reference) ? reference : QString(),
-                QStringLiteral("Excel 97 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|PDF (*.pdf)|*.pdf|"
-                               "Tutti i file (*.*)|*.*"));
+                tr("Export XLS"), QFileInfo::exists(reference) ? reference : QString(),
+                tr("Excel 97 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|PDF (*.pdf)|*.pdf|"
+                   "Tutti i file (*.*)|*.*"));
             if (file.isEmpty())
                 return false;
             if (QFileInfo(file).suffix().isEmpty())
                 file += QStringLiteral(".xls");
             exporter.Context = context.get();
             exporter.FileName = file;
+            exporter.Lingua = Scheda()->LinguaScheda();
             if (TExportExcelScheda::FormatoDi(file) == TExportExcelScheda::TFormato::Pdf) {
                 // The code that travels on paper with the prototype, as a picture for the page.
                 qrFile = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                           QStringLiteral("/zelm-qr-XXXXXX.png"));
                 if (!qrFile->open() ||
                     !GetQrCodeBitmap(context->Model()->QrCode(), 10).save(qrFile.get(), "PNG"))
-                    throw EZavoError(QStringLiteral("Immagine del QR code non creata"));
+                    throw EZavoError(tr("Immagine del QR code non creata"));
                 qrFile->close();
                 exporter.FileQrCode = qrFile->fileName();
             }
-            return Conferma(exporter.Prepare().get(), QStringLiteral("Continuare?"));
+            return Conferma(exporter.Prepare().get(), tr("Continuare?"));
         }))
         return;
     if (!Esecuzione(
             [&] {
                 TFrameDlg* overlay =
-                    TFrameDlg::BuildFrameDlg(Scheda(), QStringLiteral("Export in corso"), false);
+                    TFrameDlg::BuildFrameDlg(Scheda(), tr("Export in corso"), false);
                 TScopeExit remove([overlay] { delete overlay; });
                 exporter.Exec();
             },
             true))
         return;
-    Dialogs().Information(QStringLiteral("Operazione completata"));
+    Dialogs().Information(tr("Operazione completata"));
 }
 
 void TFormZelmModel::Chiudi() {

@@ -303,6 +303,68 @@ TEST_F(Export, ThePdfFormIsOnePageWithAReadableQrCode) {
                                              << printed.toStdString();
 }
 
+// The form in English from an Italian session ("Lingua della scheda"): every English label
+// prints whole in its column, none of the Italian ones is left, the values are as stored.
+TEST_F(Export, ThePrintedFormInEnglishFromAnItalianSession) {
+    auto ctx = fService->Load(1);
+    TExportExcelScheda exporter;
+    exporter.Context = ctx.get();
+    exporter.FileName = fFolder.Path("sheet.pdf");
+    exporter.Lingua = zelm::lingua::TLingua::Inglese;
+    ASSERT_TRUE(exporter.Prepare()->IsOk());
+    exporter.Exec();
+    QProcess render;
+    render.start("pdftoppm", {"-r", "100", "-png", exporter.FileName, fFolder.Path("sheet")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QStringList pages = QDir(fFolder.Path()).entryList({"sheet*.png"});
+    ASSERT_EQ(pages.size(), 1) << pages.join(' ').toStdString();
+    QDir().mkpath(ZELM_SCREENSHOT_DIR);
+    QImage(fFolder.Path(pages.first())).save(ZELM_SCREENSHOT_DIR "/export-scheda-pdf-en.png");
+    QProcess text;
+    text.start("pdftotext", {"-layout", exporter.FileName, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList english{"CUSTOMER",
+                              "CONSTRUCTION",
+                              "CODE",
+                              "LAST",
+                              "HEEL",
+                              "PLATFORM",
+                              "DATE",
+                              "SEASON",
+                              "TYPE",
+                              "CONSTR.",
+                              "MODEL",
+                              "LINE",
+                              "PROD. ENGINEER",
+                              "SHEET",
+                              "SOLE",
+                              "MANUFACTURER",
+                              "PROTOTYPE",
+                              "PROTOTYPE CONFIRMED",
+                              "SAMPLE CONFIRMED",
+                              "FASHION SHOW",
+                              "SHOW CONFIRMED",
+                              "HEAD OF SERIES",
+                              "HEAD OF S. CONFIRMED",
+                              "PROD. CONFIRMED",
+                              "OTHER",
+                              "LEATHER",
+                              "SAMPLES"};
+    for (const QString& label : english)
+        EXPECT_TRUE(printed.contains(label)) << label.toStdString() << "\n"
+                                             << printed.toStdString();
+    for (const QString& italiano : {"CLIENTE", "STAGIONE", "INDUSTRIALIZZATORE", "FABBRICANTE",
+                                    "CONFERMA", "SFILATA", "TESTA DI SERIE", "LAVORAZ"})
+        EXPECT_FALSE(printed.contains(italiano)) << italiano.toStdString();
+    const TZelmModelData& m = *ctx->Model();
+    QStringList values{m.Codice(), m.Forma(), m.Tacco(), m.Plato(), m.Stagione()};
+    for (const auto& row : *ctx->Dett())
+        values << row->TipoDett();
+    for (const QString& value : values)
+        EXPECT_TRUE(printed.contains(value)) << value.toStdString();
+}
+
 // The office killed while it stores (on its signal: the lock file it writes as a store begins),
 // or before: the file name is never blocked afterwards. The kills on the signal must have cut
 // stores short (the export failed), or the test would prove nothing about a store.

@@ -1,6 +1,7 @@
 #include "framework/core/DataBreve.h"
 #include "framework/core/FileAccess.h"
 #include "framework/core/IniFile.h"
+#include "framework/core/Lingua.h"
 #include "framework/core/ScriptedDialogs.h"
 #include "framework/core/WinPath.h"
 #include "framework/core/ZavoError.h"
@@ -265,4 +266,60 @@ TEST(FileAccess, StaleOfficeLocksGoLiveOnesStay) {
     WriteLock(target, "altra-postazione", "file:///tmp/zelm-office-999999-QwErTy");
     EXPECT_FALSE(RimuoviBloccoOfficeOrfano(target));
     EXPECT_EQ(MotivoAccessoNegato(target), "Il file è aperto in LibreOffice");
+}
+
+// The language: the user's parameter first, then the C library's order of the locale variables;
+// only an English locale gives English ("C.UTF-8" and any other stay Italian).
+TEST(Lingua, TheParameterThenTheLocaleChoose) {
+    using zelm::lingua::TLingua;
+    struct Caso {
+        const char* parametro;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        TLingua attesa;
+    } casi[] = {
+        {"", "", "", "en_GB.UTF-8", TLingua::Inglese},
+        {"", "", "", "C.UTF-8", TLingua::Italiano},
+        {"", "", "", "", TLingua::Italiano},
+        {"", "", "", "de_DE.UTF-8", TLingua::Italiano},
+        {"", "", "", "en", TLingua::Inglese},
+        {"", "", "it_IT.UTF-8", "en_US.UTF-8", TLingua::Italiano},
+        {"", "en_IE.UTF-8", "it_IT.UTF-8", "it_IT.UTF-8", TLingua::Inglese},
+        {"", "", "", "eno_XX", TLingua::Italiano},
+        {"Inglese", "", "", "it_IT.UTF-8", TLingua::Inglese},
+        {" english ", "", "", "C.UTF-8", TLingua::Inglese},
+        {"Italiano", "en_GB.UTF-8", "", "", TLingua::Italiano},
+        {"Klingon", "", "", "en_GB.UTF-8", TLingua::Inglese},
+    };
+    const QByteArray salvate[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+    for (const Caso& c : casi) {
+        qputenv("LC_ALL", c.lcAll);
+        qputenv("LC_MESSAGES", c.lcMessages);
+        qputenv("LANG", c.lang);
+        EXPECT_EQ(zelm::lingua::Scelta(QString::fromUtf8(c.parametro)), c.attesa)
+            << c.parametro << " / " << c.lcAll << " / " << c.lcMessages << " / " << c.lang;
+    }
+    qputenv("LC_ALL", salvate[0]);
+    qputenv("LC_MESSAGES", salvate[1]);
+    qputenv("LANG", salvate[2]);
+}
+
+// The catalogues travel inside the program: a text, a plural in each language, and a text no
+// catalogue has comes back as written.
+TEST(Lingua, TheCompiledCataloguesTranslateWithoutChangingTheProcess) {
+    using zelm::lingua::TLingua;
+    using zelm::lingua::Traduci;
+    EXPECT_EQ(Traduci(TLingua::Inglese, "TQtDialogs", "Conferma"), QStringLiteral("Confirm"));
+    EXPECT_EQ(Traduci(TLingua::Italiano, "TQtDialogs", "Conferma"), QStringLiteral("Conferma"));
+    EXPECT_EQ(Traduci(TLingua::Inglese, "TFormCalendario", "%n schede", 1),
+              QStringLiteral("1 sheet"));
+    EXPECT_EQ(Traduci(TLingua::Inglese, "TFormCalendario", "%n schede", 3),
+              QStringLiteral("3 sheets"));
+    EXPECT_EQ(Traduci(TLingua::Italiano, "TFormCalendario", "%n schede", 1),
+              QStringLiteral("1 scheda"));
+    EXPECT_EQ(Traduci(TLingua::Italiano, "TFormCalendario", "%n schede", 0),
+              QStringLiteral("0 schede"));
+    EXPECT_EQ(Traduci(TLingua::Inglese, "Nessuno", "Testo che nessuno traduce"),
+              QStringLiteral("Testo che nessuno traduce"));
 }

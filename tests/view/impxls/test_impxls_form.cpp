@@ -115,6 +115,35 @@ TEST_P(ImpXlsForm, RefusalsOneWorkbookAndAFolder) {
     EXPECT_EQ(f.FrameLog->Query()->RecNo(), row);
 }
 
+// In an English session the window and its messages are English; the log keeps the outcome
+// codes it always stored, which the host suite's programs read.
+TEST_P(ImpXlsForm, InEnglishTheWindowSpeaksEnglishAndTheLogKeepsItsCodes) {
+    const QByteArray lang = qgetenv("LANG");
+    qputenv("LANG", "en_GB.UTF-8");
+    delete fForm.data();
+    fForm = new TImpXlsHelvoForm(1, 1);
+    fForm->show();
+    QCoreApplication::processEvents();
+    TImpXlsHelvoForm& f = *fForm;
+    EXPECT_EQ(f.windowTitle(),
+              "Helvo xls import - Company: CALZATURIFICIO BRENTA - User: Mario Rossi");
+    EXPECT_EQ(f.ButtonAggiorna->toolTip(), "Refresh");
+    f.ButtonImportaFile->click();
+    EXPECT_EQ(fDialogs->Texts(), QStringList{"Choose a file"});
+    fDialogs->Clear();
+    const QString dir = fFolder.Path("models");
+    QDir().mkpath(dir);
+    Scrivi(dir + "/a.xls");
+    f.EditFile->setText(dir + "/a.xls");
+    f.ButtonImportaFile->click();
+    EXPECT_EQ(fDialogs->Texts(), QStringList{"Operation completed"});
+    EXPECT_EQ(Value("SELECT LIST(ESITO) FROM ZELMLOGIMPXLS").toString(), "OK");
+    QDir().mkpath(ZELM_SCREENSHOT_DIR);
+    f.grab().save(ZELM_SCREENSHOT_DIR "/import-en.png");
+    delete fForm.data();
+    qputenv("LANG", lang);
+}
+
 TEST_P(ImpXlsForm, PhotoControlMissingImportsNothingEveryTime) {
     ExecSql(fArchive, "DELETE FROM LUMETRACONTROL");
     TImpXlsHelvoForm& f = *fForm;

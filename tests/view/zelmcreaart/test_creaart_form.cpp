@@ -234,3 +234,70 @@ TEST_P(CreaArtForm, ModalUseAnswersOkOrCancel) {
     }
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ANAMAG WHERE CODICE='DEC-101-F100'").toInt(), 8);
 }
+
+// The window in the language the user reads: the parameter "Lingua" first, else the locale
+// (English only for an English one). The walk is the same in each; what is stored is not
+// translated.
+TEST_P(CreaArtForm, ItsLanguageIsTheUsersParameterElseTheLocale) {
+    struct Caso {
+        const char* parametro; // nullptr: none
+        const char* lang;
+        bool inglese;
+    } casi[] = {{"Inglese", "it_IT.UTF-8", true},
+                {nullptr, "en_GB.UTF-8", true},
+                {nullptr, "C.UTF-8", false},
+                {"Italiano", "en_GB.UTF-8", false}};
+    TIBDatabase utenti;
+    utenti.SetDatabaseName(fHost.Connection(fHost.userDb));
+    utenti.Open();
+    const QByteArray lang = qgetenv("LANG");
+    int articolo = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.lang);
+        ExecSql(utenti, "DELETE FROM TABTREBON WHERE UTENTE=1 AND PARAMETRO='Lingua'");
+        if (c.parametro)
+            ExecSql(utenti, QStringLiteral("INSERT INTO TABTREBON (UTENTE, INTESTAZIONE, "
+                                           "PARAMETRO, VALORE, PROGRESSIVO) VALUES (1, "
+                                           "'CALZATURIFICIO BRENTA', 'Lingua', '%1', 9)")
+                                .arg(QLatin1String(c.parametro)));
+        qputenv("LANG", c.lang);
+        TFormZelmCreaArt& f = Open();
+        EXPECT_EQ(f.windowTitle(), c.inglese ? "Item creation - Company: CALZATURIFICIO BRENTA - "
+                                               "User: Mario Rossi"
+                                             : "Creazione articoli - Ditta: CALZATURIFICIO "
+                                               "BRENTA - Utente: Mario Rossi");
+        EXPECT_EQ(f.ButtonCrea->text(), c.inglese ? "Create" : "Crea");
+        EXPECT_EQ(f.ButtonSelezModello->text(), c.inglese ? "Choose model" : "Selez. modello");
+        if (c.inglese) {
+            QDir().mkpath(ZELM_SCREENSHOT_DIR);
+            f.grab().save(ZELM_SCREENSHOT_DIR "/creaart-en.png");
+        }
+        // Keyboard only: the numbering is missing, then given, and the creation confirmed.
+        Modello(f, 6);
+        f.EditCodiceArticolo->setText(QStringLiteral("LINGUA-%1").arg(++articolo));
+        f.ButtonCrea->setFocus();
+        QTest::keyClick(f.ButtonCrea, Qt::Key_Space);
+        EXPECT_EQ(fDialogs->Texts(),
+                  QStringList{c.inglese ? "Operation not allowed\r\nSize range not given"
+                                        : "Operazione non consentita\r\nNumerata operativa non "
+                                          "specificata"});
+        fDialogs->Clear();
+        Numerata(f, "D35-42");
+        fDialogs->answers = {true};
+        QTest::keyClick(f.ButtonCrea, Qt::Key_Space);
+        EXPECT_EQ(fDialogs->Texts(),
+                  (QStringList{c.inglese ? "Create the item in every size of the size range?"
+                                         : "Effettuare la creazione dell'articolo nelle varie "
+                                           "taglie previste dalla numerata operativa?",
+                               c.inglese ? "Done" : "Operazione effettuata"}));
+        fDialogs->Clear();
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM ANAMAG WHERE CODICE='LINGUA-%1'")
+                            .arg(articolo))
+                      .toInt(),
+                  8);
+        delete fForm.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    qputenv("LANG", lang);
+    utenti.Close();
+}
