@@ -308,6 +308,10 @@ disk drive where the database is (or will be) kept</translation>
         <source>Riferimenti file .ini incompleti (specificare &quot;Lettera Disco Server&quot; o &quot;PercorsoDatabase&quot;)</source>
         <translation>Incomplete .ini file references (give &quot;Lettera Disco Server&quot; or &quot;PercorsoDatabase&quot;)</translation>
     </message>
+    <message>
+        <source>Non trovato dati.ini</source>
+        <translation>dati.ini not found</translation>
+    </message>
 </context>
 <context>
     <name>DataBreve</name>
@@ -494,6 +498,10 @@ disk drive where the database is (or will be) kept</translation>
     <message>
         <source>Storico non valido: campo &quot;%1&quot;</source>
         <translation>Invalid history: field &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>: l&apos;amministratore la rimette con zelm-provision CARTELLA --aggiorna.</source>
+        <translation>: the administrator puts it back with zelm-provision FOLDER --aggiorna.</translation>
     </message>
 </context>
 <context>
@@ -769,6 +777,14 @@ It is probably open in another user&apos;s session or program<byte value="xd"/>
     <message>
         <source>Chiudi (Esc)</source>
         <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; lette finora, lettura in corso…</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; read so far, reading…</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; - oggi %2</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; - today %2</translation>
     </message>
 </context>
 <context>
@@ -1882,6 +1898,10 @@ No longer in the archive, so not restored: %1</translation>
         <source>Cuoio</source>
         <translation>Leather</translation>
     </message>
+    <message>
+        <source> (Esc)</source>
+        <translation> (Esc)</translation>
+    </message>
 </context>
 <context>
     <name>TFrameZelmModelSet</name>
@@ -2326,6 +2346,10 @@ Version: zelm %3, Qt %4</translation>
         <source>Sigla</source>
         <translation>Short name</translation>
     </message>
+    <message>
+        <source>Rag. Soc.</source>
+        <translation>Company name</translation>
+    </message>
 </context>
 <context>
     <name>TServiceBase</name>
@@ -2453,6 +2477,18 @@ Version: zelm %3, Qt %4</translation>
     <message>
         <source>Apri editazione report (assistenza tecnica)</source>
         <translation>Open report editing (technical support)</translation>
+    </message>
+    <message>
+        <source>Piccola (Arial 8)</source>
+        <translation>Small (Arial 8)</translation>
+    </message>
+    <message>
+        <source>Media (Arial 10)</source>
+        <translation>Medium (Arial 10)</translation>
+    </message>
+    <message>
+        <source>Grande (Arial 12)</source>
+        <translation>Large (Arial 12)</translation>
     </message>
 </context>
 <context>
@@ -2643,6 +2679,10 @@ Texts cut to %1 characters, the most an Excel cell holds: </translation>
         <source>Anteprima - %1</source>
         <translation>Preview - %1</translation>
     </message>
+    <message>
+        <source>Pag. %1 di %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>TZavoQuery</name>
@@ -2768,6 +2808,30 @@ Texts cut to %1 characters, the most an Excel cell holds: </translation>
         <source>%1 non è una data della scheda</source>
         <translation>%1 is not a date of the sheet</translation>
     </message>
+    <message>
+        <source>Scheda già in preparazione</source>
+        <translation>Sheet already in preparation</translation>
+    </message>
+    <message>
+        <source>Scheda in preparazione - deve prima essere rilasciata campione</source>
+        <translation>Sheet in preparation - it must first be released as a sample</translation>
+    </message>
+    <message>
+        <source>Scheda già rilasciata (campione)</source>
+        <translation>Sheet already released (sample)</translation>
+    </message>
+    <message>
+        <source>Scheda già rilasciata (produzione)</source>
+        <translation>Sheet already released (production)</translation>
+    </message>
+    <message>
+        <source>Scheda sospesa</source>
+        <translation>Sheet suspended</translation>
+    </message>
+    <message>
+        <source>Scheda già sospesa</source>
+        <translation>Sheet already suspended</translation>
+    </message>
 </context>
 <context>
     <name>TZelmModelDataAccess</name>
@@ -2836,6 +2900,62 @@ Texts cut to %1 characters, the most an Excel cell holds: </translation>
     <message>
         <source>Scheda rilasciata</source>
         <translation>Sheet released</translation>
+    </message>
+    <message>
+        <source>eliminata</source>
+        <translation>deleted</translation>
+    </message>
+    <message>
+        <source>presa in modifica</source>
+        <translation>taken for editing</translation>
+    </message>
+    <message>
+        <source>modificata</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>Errore interno durante l&apos;eliminazione della scheda</source>
+        <translation>Internal error deleting the sheet</translation>
+    </message>
+    <message>
+        <source>Errore interno durante l&apos;eliminazione del dettaglio scheda</source>
+        <translation>Internal error deleting the sheet&apos;s detail</translation>
+    </message>
+    <message>
+        <source>Errore interno durante l&apos;eliminazione delle opzioni scheda</source>
+        <translation>Internal error deleting the sheet&apos;s options</translation>
+    </message>
+    <message>
+        <source>Errore interno durante l&apos;eliminazione delle preferenze componenti scheda</source>
+        <translation>Internal error deleting the sheet&apos;s component preferences</translation>
+    </message>
+    <message>
+        <source>Errore interno durante l&apos;eliminazione delle annotazioni scheda</source>
+        <translation>Internal error deleting the sheet&apos;s notes</translation>
+    </message>
+    <message>
+        <source>Errore interno durante il salvataggio della scheda</source>
+        <translation>Internal error saving the sheet</translation>
+    </message>
+    <message>
+        <source>Errore interno durante il salvataggio del dettaglio scheda</source>
+        <translation>Internal error saving the sheet&apos;s detail</translation>
+    </message>
+    <message>
+        <source>Errore interno durante il salvataggio delle opzioni scheda</source>
+        <translation>Internal error saving the sheet&apos;s options</translation>
+    </message>
+    <message>
+        <source>Errore interno durante il salvataggio delle preferenze componenti scheda</source>
+        <translation>Internal error saving the sheet&apos;s component preferences</translation>
+    </message>
+    <message>
+        <source>Errore interno durante il salvataggio delle annotazioni scheda</source>
+        <translation>Internal error saving the sheet&apos;s notes</translation>
+    </message>
+    <message>
+        <source>Errore interno durante il ripristino della scheda</source>
+        <translation>Internal error restoring the sheet</translation>
     </message>
 </context>
 <context>
@@ -3009,6 +3129,13 @@ Texts cut to %1 characters, the most an Excel cell holds: </translation>
     <message>
         <source>Scheda %1 (modello %2 var. %3)</source>
         <translation>Sheet %1 (model %2 var. %3)</translation>
+    </message>
+</context>
+<context>
+    <name>ZelmPlugin</name>
+    <message>
+        <source>Errore sconosciuto</source>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>

@@ -135,8 +135,9 @@ QMap<QString, bool> TriggerStorico(TIBDatabase& database, TIBTransaction& tr) {
 namespace {
 TStatoStorico LeggiStatoStorico(TIBDatabase& database) {
     using namespace zelm::storico;
-    const QString rimedio =
-        QStringLiteral(": l'amministratore la rimette con zelm-provision CARTELLA --aggiorna.");
+    const QString rimedio = QCoreApplication::translate(
+        "StoricoDataAccess", ": l'amministratore la rimette con zelm-provision CARTELLA "
+                             "--aggiorna.");
     TIBTransaction tr(&database);
     tr.StartTransaction();
     TIBSQL sql(&database, &tr);

@@ -28,9 +28,9 @@ template <typename F> void Step(const char* prefix, F&& step) {
         // A broken connection is told as such (in Italian), never as an internal error.
         if (e.IsConnectionLost())
             throw;
-        throw EZavoError(QString::fromUtf8(prefix) + QStringLiteral("\r\n") + e.Message());
+        throw EZavoError(TZelmModelService::tr(prefix) + QStringLiteral("\r\n") + e.Message());
     } catch (const EZavoError& e) {
-        throw EZavoError(QString::fromUtf8(prefix) + QStringLiteral("\r\n") + e.Message());
+        throw EZavoError(TZelmModelService::tr(prefix) + QStringLiteral("\r\n") + e.Message());
     }
 }
 
@@ -238,20 +238,20 @@ void TZelmModelService::RiprendiBlocco(const TZelmModelData& sheet) {
                              "connessione all'archivio era interrotta. Nulla è stato "
                              "salvato: quanto scritto resta sulla scheda; annullare "
                              "e riaprirla per vedere i dati attuali.")
-                              .arg(QLatin1String(what)));
+                              .arg(tr(what)));
     };
     try {
         Lock(id);
     } catch (const ERecordNotFound&) {
-        throw rifiuto("eliminata");
+        throw rifiuto(QT_TR_NOOP("eliminata"));
     } catch (const ERecordLocked&) {
-        throw rifiuto("presa in modifica");
+        throw rifiuto(QT_TR_NOOP("presa in modifica"));
     }
     const auto stored = SafeLoad(id);
     if (!stored)
-        throw rifiuto("eliminata");
+        throw rifiuto(QT_TR_NOOP("eliminata"));
     if (!StessiDatiArchiviati(*stored, *fBloccata))
-        throw rifiuto("modificata");
+        throw rifiuto(QT_TR_NOOP("modificata"));
     fBloccoPerso = false; // held again, on the same data
 }
 
@@ -340,18 +340,24 @@ void TZelmModelService::Delete(const TZelmModelContext& context) {
     TDataAccessManager& dam = DataAccessManager();
     const int idModel = sheet->IdModel();
     const int idVariante = sheet->IdVariante();
-    Step("Errore interno durante l'eliminazione della scheda",
+    Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                           "Errore interno durante l'eliminazione della scheda"),
          [&] { dam.ZelmModelDataAccess().Delete(sheet->Id()); });
     const int remaining = dam.ZelmModelDataAccess().CountModel(idModel);
     if (remaining == 0)
-        Step("Errore interno durante l'eliminazione del dettaglio scheda",
+        Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                               "Errore interno durante l'eliminazione del dettaglio scheda"),
              [&] { dam.ZelmModelDettDataAccess().DeleteByModel(idModel); });
-    Step("Errore interno durante l'eliminazione delle opzioni scheda",
+    Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                           "Errore interno durante l'eliminazione delle opzioni scheda"),
          [&] { dam.ZelmModelOpzDataAccess().DeleteByVarianteModel(idModel, idVariante); });
-    Step("Errore interno durante l'eliminazione delle preferenze componenti scheda",
+    Step(QT_TRANSLATE_NOOP(
+             "TZelmModelService",
+             "Errore interno durante l'eliminazione delle preferenze componenti scheda"),
          [&] { dam.ZelmModelPrefCompDataAccess().DeleteByVarianteModel(idModel, idVariante); });
     if (remaining == 0)
-        Step("Errore interno durante l'eliminazione delle annotazioni scheda",
+        Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                               "Errore interno durante l'eliminazione delle annotazioni scheda"),
              [&] { dam.ZelmModelStoDataAccess().DeleteByModel(idModel); });
 }
 
@@ -497,38 +503,49 @@ void TZelmModelService::Save(TZelmModelContext& context) {
     // What this transaction read of the sheet: its rows as stored, unless the save below has to
     // move the sheet to another variant number.
     std::unique_ptr<TZelmModelContext> letta = PrendiLetta(*sheet);
-    Step("Errore interno durante il salvataggio della scheda", [&] { SaveSheetRow(context); });
+    Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                           "Errore interno durante il salvataggio della scheda"),
+         [&] { SaveSheetRow(context); });
     const int idModel = sheet->IdModel();
     const int idVariante = sheet->IdVariante();
     if (letta && letta->Model()->IdVariante() != idVariante)
         letta.reset();
 
-    Step("Errore interno durante il salvataggio del dettaglio scheda", [&] {
-        ModelRows([&] {
-            auto& acc = dam.ZelmModelDettDataAccess();
-            Synchronise(
-                context.Dett(),
-                letta ? TLetti<TZelmModelDettDataList>(letta->Dett()) : std::nullopt,
-                [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
-                [&] { acc.DeleteByModel(idModel); },
-                [&](auto& list, const auto* stored) { acc.Save(list, stored); });
-        });
-    });
-    Step("Errore interno durante il salvataggio delle opzioni scheda",
+    Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                           "Errore interno durante il salvataggio del dettaglio scheda"),
+         [&] {
+             ModelRows([&] {
+                 auto& acc = dam.ZelmModelDettDataAccess();
+                 Synchronise(
+                     context.Dett(),
+                     letta ? TLetti<TZelmModelDettDataList>(letta->Dett()) : std::nullopt,
+                     [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
+                     [&] { acc.DeleteByModel(idModel); },
+                     [&](auto& list, const auto* stored) { acc.Save(list, stored); });
+             });
+         });
+    Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                           "Errore interno durante il salvataggio delle opzioni scheda"),
          [&] { SalvaRigheSet<TTipoSet::Opzioni>(dam, context, idModel, idVariante, letta.get()); });
-    Step("Errore interno durante il salvataggio delle preferenze componenti scheda", [&] {
-        SalvaRigheSet<TTipoSet::Preferenze>(dam, context, idModel, idVariante, letta.get());
-    });
-    Step("Errore interno durante il salvataggio delle annotazioni scheda", [&] {
-        ModelRows([&] {
-            auto& acc = dam.ZelmModelStoDataAccess();
-            Synchronise(
-                context.Sto(), letta ? TLetti<TZelmModelStoDataList>(letta->Sto()) : std::nullopt,
-                [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
-                [&] { acc.DeleteByModel(idModel); },
-                [&](auto& list, const auto* stored) { acc.Save(list, stored); });
-        });
-    });
+    Step(QT_TRANSLATE_NOOP(
+             "TZelmModelService",
+             "Errore interno durante il salvataggio delle preferenze componenti scheda"),
+         [&] {
+             SalvaRigheSet<TTipoSet::Preferenze>(dam, context, idModel, idVariante, letta.get());
+         });
+    Step(QT_TRANSLATE_NOOP("TZelmModelService",
+                           "Errore interno durante il salvataggio delle annotazioni scheda"),
+         [&] {
+             ModelRows([&] {
+                 auto& acc = dam.ZelmModelStoDataAccess();
+                 Synchronise(
+                     context.Sto(),
+                     letta ? TLetti<TZelmModelStoDataList>(letta->Sto()) : std::nullopt,
+                     [&] { return acc.LoadByModel(idModel); }, [&](int id) { acc.Delete(id); },
+                     [&] { acc.DeleteByModel(idModel); },
+                     [&](auto& list, const auto* stored) { acc.Save(list, stored); });
+             });
+         });
 }
 
 namespace {
@@ -702,11 +719,13 @@ QStringList TZelmModelService::Ripristina(int id) {
     fLetta.reset(); // what follows writes
     SegnaOperazione(zelm::storico::kRipristino);
     QStringList perse;
-    Step("Errore interno durante il ripristino della scheda", [&] {
-        for (const TOggettoEliminato& o : oggetti)
-            for (const QString& c : Reinserisci(IBDatabase(), IBTransaction(), o))
-                if (!perse.contains(c))
-                    perse << c;
-    });
+    Step(
+        QT_TRANSLATE_NOOP("TZelmModelService", "Errore interno durante il ripristino della scheda"),
+        [&] {
+            for (const TOggettoEliminato& o : oggetti)
+                for (const QString& c : Reinserisci(IBDatabase(), IBTransaction(), o))
+                    if (!perse.contains(c))
+                        perse << c;
+        });
     return perse;
 }

@@ -1,8 +1,8 @@
 // The declaration of a table the product owns: one row per column (its kind, length, NULL rule,
-// Italian title, whether a user edits it, the schema version that brought it) and the record's
-// member it is read into. A record's read and write, its statements' column lists, the card's
-// in-memory tables and the titles shown for a column all come from here; a test holds each
-// declaration against a provisioned archive's catalogue.
+// title (Italian, translated where shown), whether a user edits it, the schema version that brought
+// it) and the record's member it is read into. A record's read and write, its statements' column
+// lists, the card's in-memory tables and the titles shown for a column all come from here; a test
+// holds each declaration against a provisioned archive's catalogue.
 #pragma once
 
 #include "DataObject.h"
@@ -17,9 +17,9 @@
 class TMemDataSet;
 
 /// A column as every program sees it: its kind, how many characters a text holds (0: a note,
-/// unlimited), whether an integer 0 is stored as NULL, its Italian title (the lists, the sheet
-/// lookup, the board, the history), whether the workbook import writes it as it read it (an
-/// empty cell an empty text, not NULL: the host suite's programs tell them apart), whether a
+/// unlimited), whether an integer 0 is stored as NULL, its title as written in Italian (the lists,
+/// the sheet lookup, the board, the history), whether the workbook import writes it as it read it
+/// (an empty cell an empty text, not NULL: the host suite's programs tell them apart), whether a
 /// user edits it on the card (identifiers and keys are the program's), and the schema version
 /// step that added it (1: the archive as the product first provisioned it).
 struct TColonna {

@@ -160,14 +160,17 @@ TStatusScheda TZelmModelData::CastStatusScheda(const QString& text) {
 void TZelmModelData::ValidateStatusChange(TStatusScheda newStatus) const {
     // Rows: current status; columns: requested status; empty: allowed.
     static const char* const kRules[4][4] = {
-        {"Scheda già in preparazione", nullptr,
-         "Scheda in preparazione - deve prima essere rilasciata campione", nullptr},
-        {"Scheda già rilasciata (campione)", "Scheda già rilasciata (campione)", nullptr, nullptr},
-        {"Scheda già rilasciata (produzione)", "Scheda già rilasciata (produzione)",
-         "Scheda già rilasciata (produzione)", nullptr},
-        {"Scheda sospesa", "Scheda sospesa", "Scheda sospesa", "Scheda già sospesa"}};
+        {QT_TR_NOOP("Scheda già in preparazione"), nullptr,
+         QT_TR_NOOP("Scheda in preparazione - deve prima essere rilasciata campione"), nullptr},
+        {QT_TR_NOOP("Scheda già rilasciata (campione)"),
+         QT_TR_NOOP("Scheda già rilasciata (campione)"), nullptr, nullptr},
+        {QT_TR_NOOP("Scheda già rilasciata (produzione)"),
+         QT_TR_NOOP("Scheda già rilasciata (produzione)"),
+         QT_TR_NOOP("Scheda già rilasciata (produzione)"), nullptr},
+        {QT_TR_NOOP("Scheda sospesa"), QT_TR_NOOP("Scheda sospesa"), QT_TR_NOOP("Scheda sospesa"),
+         QT_TR_NOOP("Scheda già sospesa")}};
     if (const char* message = kRules[GetStatusScheda()][newStatus])
-        throw EZavoError(QString::fromUtf8(message));
+        throw EZavoError(tr(message));
 }
 
 QString TZelmModelData::GetFileName() const {

@@ -83,7 +83,7 @@ public:
     static const std::vector<TColonna>& Colonne() { return Tabella().colonne; }
     /// The column named (upper case), none when the sheet has no such column.
     static const TColonna* Colonna(const QString& nome) { return Tabella().Colonna(nome); }
-    /// Its Italian title; the name itself for a column the sheet does not have.
+    /// Its title in the session's language; the name itself for a column the sheet does not have.
     static QString Titolo(const QString& nome) { return Tabella().Titolo(nome); }
     /// Upsert column order of ZELMMODEL.
     static const QStringList& NomiColonne();

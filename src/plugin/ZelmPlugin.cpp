@@ -39,7 +39,9 @@ template <typename TForm> int32_t Show(int32_t utente, int32_t idFinestra) {
     } catch (...) {
         const QString message = CurrentErrorMessage();
         tUltimoErrore =
-            message.isEmpty() ? std::string("Errore sconosciuto") : message.toStdString();
+            (message.isEmpty() ? QCoreApplication::translate("ZelmPlugin", "Errore sconosciuto")
+                               : message)
+                .toStdString();
         qCWarning(zelmUi).noquote() << "finestra non aperta (utente" << utente << "):" << message
                                     << "| dettaglio:" << CurrentErrorDetail();
     }

@@ -307,7 +307,7 @@ TServerScelto ChiediServer(const QString& folder) {
     r.driveLetter = ini.ReadString(kSection, kLettera);
     if (!r.server.isEmpty())
         return r;
-    const QString caption = QStringLiteral("Non trovato dati.ini");
+    const QString caption = QCoreApplication::translate("DBConnection", "Non trovato dati.ini");
     Dialogs().Information(caption);
     QString left, right;
     if (!Dialogs().InputTwoFields(

@@ -66,9 +66,9 @@ TStZavoGridForm::TStZavoGridForm(TZavoGridStampa& job, QWidget* parent)
         check("CheckForzaUltimaColonna", tr("Forza esposizione ultima colonna"));
     CheckForzaUltimaColonna->setChecked(true);
     auto* font = new QButtonGroup(this);
-    RadioPiccola = radio("RadioPiccola", QStringLiteral("Piccola (Arial 8)"), font);
-    RadioMedia = radio("RadioMedia", QStringLiteral("Media (Arial 10)"), font);
-    RadioGrande = radio("RadioGrande", QStringLiteral("Grande (Arial 12)"), font);
+    RadioPiccola = radio("RadioPiccola", tr("Piccola (Arial 8)"), font);
+    RadioMedia = radio("RadioMedia", tr("Media (Arial 10)"), font);
+    RadioGrande = radio("RadioGrande", tr("Grande (Arial 12)"), font);
     RadioMedia->setChecked(true);
     auto* formO = new QVBoxLayout(opzioni);
     auto* rowO = new QHBoxLayout;

@@ -265,7 +265,7 @@ std::vector<TZavoLayoutRow> TZavoGrid::CurrentLayout() const {
         TZavoLayoutRow r;
         r.field = fQuery->FieldName(field).toUpper();
         r.origin = Origin(field);
-        r.title = fQuery->Title(field);
+        r.title = TitoloSalvato(r.field, fQuery->Title(field));
         r.position = i;
         r.width = ColumnWidth(field);
         r.colour = ToStored(fQuery->ColumnColor(field));
@@ -280,6 +280,21 @@ std::vector<TZavoLayoutRow> TZavoGrid::CurrentLayout() const {
         rows.push_back(r);
     }
     return rows;
+}
+
+QString TZavoGrid::TitoloMostrato(const QString& field, const QString& stored) const {
+    const auto it = ProgettoColonne.find(field.toUpper());
+    if (it != ProgettoColonne.end() && !it->second.sorgente.isEmpty() &&
+        stored == it->second.sorgente)
+        return it->second.titolo;
+    return stored;
+}
+
+QString TZavoGrid::TitoloSalvato(const QString& field, const QString& shown) const {
+    const auto it = ProgettoColonne.find(field.toUpper());
+    if (it != ProgettoColonne.end() && !it->second.sorgente.isEmpty() && shown == it->second.titolo)
+        return it->second.sorgente;
+    return shown;
 }
 
 void TZavoGrid::SalvaAspettoSuStorico() {
@@ -314,7 +329,7 @@ void TZavoGrid::ApplicaAspetto(const std::vector<TZavoLayoutRow>& rows) {
         const int field = FieldOfColumn(r.position);
         SetColumnVisible(field, r.visible);
         SetColumnWidth(field, r.width);
-        fQuery->SetTitle(field, r.title);
+        fQuery->SetTitle(field, TitoloMostrato(r.field, r.title));
         fQuery->SetColumnColor(field, FromStored(r.colour));
     }
     // A column the stored layout does not know (added to the list since it was saved) comes

@@ -162,6 +162,9 @@ public:
     struct TProgettoColonna {
         QString titolo;
         int larghezza = 0;
+        /// The title as the code writes it, when `titolo` is its translation: a stored layout
+        /// holds this one (the same for every language), and shows `titolo` in its place.
+        QString sorgente;
     };
     /// The owner's columns by field name (upper case). With a design, a list without a stored
     /// layout opens with these titles and readable widths, and "Aspetto Base" brings them back;
@@ -189,6 +192,9 @@ private:
     void ColourTitles();
     int FieldOfColumn(int visual) const;
     std::vector<TZavoLayoutRow> CurrentLayout() const;
+    /// A stored title as shown (the design's translation of its own source title), and back.
+    QString TitoloMostrato(const QString& field, const QString& stored) const;
+    QString TitoloSalvato(const QString& field, const QString& shown) const;
     void ApplicaAspetto(const std::vector<TZavoLayoutRow>& rows);
     void BuildMenu();
     void ReopenBase();

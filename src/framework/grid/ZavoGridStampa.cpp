@@ -381,7 +381,7 @@ void TZavoGridStampa::DisegnaPagina(QPainter& p, double mm, int page,
         p.setFont(data);
         p.drawText(Orizzontale() ? r(213.3, 197.5, 76.5, 6) : r(125.3, 282.5, 76.5, 6),
                    Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Pag. %1 di %2").arg(page + 1).arg(pagine.size()));
+                   tr("Pag. %1 di %2").arg(page + 1).arg(pagine.size()));
     }
 }
 

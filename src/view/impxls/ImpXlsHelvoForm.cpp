@@ -117,15 +117,18 @@ void TImpXlsHelvoForm::FormShow() {
     TFormBase::FormShow();
     // While the user picks a folder the office starts: the first workbook will not wait for it.
     TImportXls::PreparaOffice();
-    // The log's design, for a first look without a stored layout: Italian titles, the folder and
-    // the note readable at once.
+    // The log's design, for a first look without a stored layout: titles in the session's
+    // language (a stored layout keeps them as written here), the folder and the note readable.
+    const auto col = [](const char* titolo, int larghezza) {
+        return TZavoGrid::TProgettoColonna{tr(titolo), larghezza, QString::fromUtf8(titolo)};
+    };
     FrameLog->ZavoGrid()->ProgettoColonne = {{"ID", {QStringLiteral("ID"), 60}},
-                                             {"DATAORA", {tr("Data e ora"), 130}},
-                                             {"OPERATORE", {tr("Operatore"), 100}},
-                                             {"NOMEFILE", {tr("File"), 160}},
-                                             {"PERCORSOFILE", {tr("Cartella"), 260}},
-                                             {"ESITO", {tr("Esito"), 140}},
-                                             {"NOTE", {tr("Note"), 380}}};
+                                             {"DATAORA", col(QT_TR_NOOP("Data e ora"), 130)},
+                                             {"OPERATORE", col(QT_TR_NOOP("Operatore"), 100)},
+                                             {"NOMEFILE", col(QT_TR_NOOP("File"), 160)},
+                                             {"PERCORSOFILE", col(QT_TR_NOOP("Cartella"), 260)},
+                                             {"ESITO", col(QT_TR_NOOP("Esito"), 140)},
+                                             {"NOTE", col(QT_TR_NOOP("Note"), 380)}};
     ApriLog();
 }
 

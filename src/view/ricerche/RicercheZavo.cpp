@@ -13,7 +13,7 @@ bool TRicercheZavo::FindCliente(QString& codice) {
     r.SituazioneForm = 5;
     r.SituazioneZavoGrid = 6;
     r.CampiRic.New(QStringLiteral("CODICE"), tr("Codice"));
-    r.CampiRic.New(QStringLiteral("RAGSOC"), QStringLiteral("Rag. Soc."));
+    r.CampiRic.New(QStringLiteral("RAGSOC"), tr("Rag. Soc."));
     r.CampiRic.New(QStringLiteral("DESCRIZIONESINTETICA"), tr("Sigla"));
     r.CampiRitorno << QStringLiteral("CODICE");
     if (!codice.isEmpty())

@@ -185,9 +185,8 @@ void TFormCalendario::hideEvent(QHideEvent* event) {
 void TFormCalendario::AggiornaConteggi() {
     const auto conti = ContaTappe(fRighe, Oggi);
     const QString schede = tr("%n schede", nullptr, static_cast<int>(fRighe.size()));
-    fTitolo->setText(fLettura
-                         ? QStringLiteral("<b>%1</b> lette finora, lettura in corso…").arg(schede)
-                         : QStringLiteral("<b>%1</b> - oggi %2").arg(schede, TestoDataBreve(Oggi)));
+    fTitolo->setText(fLettura ? tr("<b>%1</b> lette finora, lettura in corso…").arg(schede)
+                              : tr("<b>%1</b> - oggi %2").arg(schede, TestoDataBreve(Oggi)));
     for (int t = 0; t < kTappe; ++t)
         fConteggi[static_cast<size_t>(t)]->setText(
             TestoConteggio(static_cast<TTappa>(t), conti[static_cast<size_t>(t)]));

@@ -216,7 +216,7 @@ void TFrameZelmModelRicerca::SetSession(TSession* session) {
     // The list's design: the columns' titles; widths fitted to the titles and the first screen.
     std::map<QString, TZavoGrid::TProgettoColonna> design;
     for (const TColonna& c : TZelmModelData::Colonne())
-        design[QLatin1String(c.nome)] = {TitoloColonna(c), 0};
+        design[QLatin1String(c.nome)] = {TitoloColonna(c), 0, QString::fromUtf8(c.titolo)};
     FrameZavoGrid->ZavoGrid()->ProgettoColonne = design;
     delete fCurrentRecord;
     fCurrentRecord = new TFieldControlZelmModel(FrameZavoGrid->Query(), this);

@@ -430,7 +430,7 @@ void TFrameZelmModelScheda::CollegaComandi() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, Qt::WidgetWithChildrenShortcut, ActionSalva);
     shortcut(QKeySequence(Qt::Key_Escape), this, Qt::WidgetWithChildrenShortcut, ActionAnnulla);
     ActionSalva->setToolTip(ActionSalva->toolTip() + tr(" (Ctrl+S)"));
-    ActionAnnulla->setToolTip(ActionAnnulla->toolTip() + QStringLiteral(" (Esc)"));
+    ActionAnnulla->setToolTip(ActionAnnulla->toolTip() + tr(" (Esc)"));
     std::vector<std::pair<QString, QAbstractButton*>> picks{
         {QStringLiteral("SIGLACLIENTE"), ActionRicercaCliente}};
     for (const TDatePick& pick : DatePicks)

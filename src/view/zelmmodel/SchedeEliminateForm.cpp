@@ -39,11 +39,19 @@ TFormSchedeEliminate::TFormSchedeEliminate(TSession* session, bool puoRipristina
     FrameEliminate->SetSituazione(8);
     FrameEliminate->SetFieldControl(new TFieldControlId(FrameEliminate->Query(), FrameEliminate));
     FrameEliminate->ZavoGrid()->OrdinamentoDefault = OrdinamentoStorico();
+    // Titles in the session's language; a stored layout keeps them as written here.
+    const auto col = [](const char* titolo, int larghezza) {
+        return TZavoGrid::TProgettoColonna{tr(titolo), larghezza, QString::fromUtf8(titolo)};
+    };
     FrameEliminate->ZavoGrid()->ProgettoColonne = {
-        {"DATAORA", {tr("Eliminata il"), 120}}, {"UTENTE", {tr("Da"), 120}},
-        {"PROGRAMMA", {tr("Programma"), 80}},   {"IDMODEL", {tr("Modello"), 70}},
-        {"IDVARIANTE", {tr("Variante"), 65}},   {"SIGLACLIENTE", {tr("Cliente"), 120}},
-        {"CODICE", {tr("Codice"), 110}},        {"MODELLO", {tr("Descrizione"), 170}},
+        {"DATAORA", col(QT_TR_NOOP("Eliminata il"), 120)},
+        {"UTENTE", col(QT_TR_NOOP("Da"), 120)},
+        {"PROGRAMMA", col(QT_TR_NOOP("Programma"), 80)},
+        {"IDMODEL", col(QT_TR_NOOP("Modello"), 70)},
+        {"IDVARIANTE", col(QT_TR_NOOP("Variante"), 65)},
+        {"SIGLACLIENTE", col(QT_TR_NOOP("Cliente"), 120)},
+        {"CODICE", col(QT_TR_NOOP("Codice"), 110)},
+        {"MODELLO", col(QT_TR_NOOP("Descrizione"), 170)},
         {"ID", {QStringLiteral("ID"), 50}}};
     // The last deletion of every sheet that is not in the archive now.
     FrameEliminate->SQL = SqlSchedeEliminate();

@@ -51,13 +51,23 @@ TFormStoricoScheda::TFormStoricoScheda(TSession* session, int id, int idModel, i
     FrameStorico->SetFieldControl(new TFieldControlId(FrameStorico->Query(), FrameStorico));
     // Newest first until the user orders it otherwise.
     FrameStorico->ZavoGrid()->OrdinamentoDefault = OrdinamentoStorico();
+    // Titles in the session's language; a stored layout keeps them as written here.
+    const auto col = [](const char* titolo, int larghezza) {
+        return TZavoGrid::TProgettoColonna{tr(titolo), larghezza, QString::fromUtf8(titolo)};
+    };
     FrameStorico->ZavoGrid()->ProgettoColonne = {
-        {"DATAORA", {tr("Data e ora"), 115}},     {"UTENTE", {tr("Utente"), 110}},
-        {"POSTAZIONE", {tr("Postazione"), 150}},  {"PROGRAMMA", {tr("Programma"), 80}},
-        {"OPERAZIONE", {tr("Operazione"), 90}},   {"OGGETTO", {tr("Oggetto"), 80}},
-        {"IDOGGETTO", {tr("N. oggetto"), 75}},    {"VOCE", {tr("Campo"), 140}},
-        {"CAMPO", {tr("Colonna"), 140}},          {"VALOREPRIMA", {tr("Valore prima"), 190}},
-        {"VALOREDOPO", {tr("Valore dopo"), 190}}, {"ID", {tr("N. riga"), 60}}};
+        {"DATAORA", col(QT_TR_NOOP("Data e ora"), 115)},
+        {"UTENTE", col(QT_TR_NOOP("Utente"), 110)},
+        {"POSTAZIONE", col(QT_TR_NOOP("Postazione"), 150)},
+        {"PROGRAMMA", col(QT_TR_NOOP("Programma"), 80)},
+        {"OPERAZIONE", col(QT_TR_NOOP("Operazione"), 90)},
+        {"OGGETTO", col(QT_TR_NOOP("Oggetto"), 80)},
+        {"IDOGGETTO", col(QT_TR_NOOP("N. oggetto"), 75)},
+        {"VOCE", col(QT_TR_NOOP("Campo"), 140)},
+        {"CAMPO", col(QT_TR_NOOP("Colonna"), 140)},
+        {"VALOREPRIMA", col(QT_TR_NOOP("Valore prima"), 190)},
+        {"VALOREDOPO", col(QT_TR_NOOP("Valore dopo"), 190)},
+        {"ID", col(QT_TR_NOOP("N. riga"), 60)}};
     FrameStorico->SQL = CostruisciSql();
 
     // The filters follow the typing, once it pauses.

@@ -1032,6 +1032,43 @@ TEST_F(Grid, AnOwnersDesignOpensFirstAndComesBackWithTheBasicAspect) {
     EXPECT_EQ(o.grid.columnWidth(3), 90);
 }
 
+// A designed title the code translates: a layout stored in one language shows in the other, and
+// is stored with the code's own title whatever the language it was saved in; a title the user
+// chose stays as the user wrote it.
+TEST_F(Grid, ATranslatedDesignShowsStoredLayoutsInTheSessionsLanguageAndStoresTheSource) {
+    TScopedDialogs dialogs;
+    const auto progetto = [](bool inglese) {
+        return std::map<QString, TZavoGrid::TProgettoColonna>{
+            {"C", {inglese ? "Description" : "Descrizione", 0, "Descrizione"}},
+            {"D", {inglese ? "Date" : "Data", 90, "Data"}}};
+    };
+    {
+        TOwner o(fDb); // an English session saves its layout
+        o.grid.ProgettoColonne = progetto(true);
+        o.query.Open();
+        EXPECT_EQ(o.query.Title(2), "Description");
+        o.query.SetTitle(3, "Delivery"); // the user's own
+        o.grid.setColumnWidth(2, 150);
+        o.Close();
+    }
+    EXPECT_EQ(QueryValue(fDb, "SELECT LIST(NOMECOLONNA, '|') FROM (SELECT NOMECOLONNA FROM "
+                              "STOASP1 WHERE NOMECAMPO IN ('C', 'D') ORDER BY NOMECAMPO)")
+                  .toString(),
+              "Descrizione|Delivery");
+    {
+        TOwner o(fDb); // an Italian one reads it
+        o.grid.ProgettoColonne = progetto(false);
+        o.query.Open();
+        EXPECT_EQ(o.query.Title(2), "Descrizione");
+        EXPECT_EQ(o.query.Title(3), "Delivery");
+        EXPECT_EQ(o.grid.columnWidth(2), 150);
+    }
+    TOwner o(fDb); // and an English one again
+    o.grid.ProgettoColonne = progetto(true);
+    o.query.Open();
+    EXPECT_EQ(o.query.Title(2), "Description");
+}
+
 // A layout saved before the list had a column: the new column comes with its designed title and
 // width, the others as the user left them.
 TEST_F(Grid, AColumnAddedSinceTheLayoutWasSavedHasItsDesignedTitle) {
