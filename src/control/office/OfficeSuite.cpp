@@ -90,6 +90,12 @@ struct TOfficeSuite::Impl {
     std::condition_variable anticipoSveglia;
     bool anticipoChiesto = false, anticipoFine = false;
 
+    /// The office answers neither of two documents created or loaded at the same moment (seen
+    /// just after a start: the warm-up's empty workbook and a user's first import, each
+    /// waiting on the bridge for ever). Documents are opened one at a time; the warm-up holds
+    /// it for its whole round, so a user's first document follows it.
+    std::recursive_mutex apertura;
+
     /// The office process as last spawned, readable without the lock (by the end of the
     /// application while a start holds it).
     std::atomic<pid_t> pidVisibile{0};
@@ -182,6 +188,7 @@ struct TOfficeSuite::Impl {
                 return;
             xls = profile->filePath(QStringLiteral("tmp/riscaldamento.xls"));
         }
+        const std::lock_guard a(apertura);
         TOfficeSuite::Instance().NewSpreadsheet()->StoreAsExcel97(xls);
         TOfficeSuite::Instance().LoadSpreadsheet(xls);
         QFile::remove(xls);
@@ -506,6 +513,7 @@ static std::unique_ptr<TSpreadsheet> WithRestart(TOfficeSuite::Impl& d, F&& open
 std::unique_ptr<TSpreadsheet> TOfficeSuite::NewSpreadsheet() {
     return WithRestart(*d, [this](Reference<frame::XDesktop2> desktop) {
         const Sequence<beans::PropertyValue> props = One(Prop("Hidden", Any(true)));
+        const std::lock_guard a(d->apertura);
         return ApriFoglio(desktop, d->remote, "private:factory/scalc", props);
     });
 }
@@ -520,6 +528,7 @@ std::unique_ptr<TSpreadsheet> TOfficeSuite::LoadSpreadsheet(const QString& path,
             props.realloc(2);
             props.getArray()[1] = Prop("FilterName", Any(ToOU(filter)));
         }
+        const std::lock_guard a(d->apertura);
         return ApriFoglio(desktop, d->remote, url, props);
     });
 }

@@ -6,13 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // What the office's child does before exec: every descriptor above the standard streams is closed,
 // through close_range and through the one-by-one fallback for kernels that refuse it.
@@ -59,6 +62,39 @@ TEST(OfficeSuite, AColdStartSkipsTheOfficesGraphicsSelfTests) {
         << profilo.toStdString();
     EXPECT_FALSE(QFileInfo::exists(profilo + "/user/GraphicsRenderTests.log"))
         << profilo.toStdString();
+}
+
+// A user's first document while the start in advance warms the office up (an import the moment
+// the window opens), in a new process each time as a window's first use is, on a busy machine:
+// the office answered neither of two documents opened at once and both waited on the bridge for
+// ever (2 processes in 40 with three cores' worth of work beside them). Each round is bounded: a
+// hang fails the test and the process is killed.
+TEST(OfficeSuite, AFirstDocumentDuringTheWarmUpIsAnswered) {
+    // Three processes that only spin: the scheduler gives the office and its client the
+    // uneven turns a loaded machine gives them (threads of this process did not show it).
+    std::vector<std::unique_ptr<QProcess>> occupati;
+    for (int i = 0; i < 3; ++i) {
+        occupati.push_back(std::make_unique<QProcess>());
+        occupati.back()->start("sh", {"-c", "while :; do :; done"});
+    }
+    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        QProcess user;
+        user.start(ZELM_OFFICE_USER, {"anticipo"});
+        ASSERT_TRUE(user.waitForStarted(10000));
+        if (!user.waitForFinished(60000)) {
+            user.kill(); // the office goes with the thread that started it
+            user.waitForFinished(10000);
+            ADD_FAILURE() << "the first document was never answered";
+            break;
+        }
+        EXPECT_EQ(user.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(user.exitCode(), 0) << user.readAllStandardError().toStdString();
+    }
+    for (auto& p : occupati) {
+        p->kill();
+        p->waitForFinished(10000);
+    }
 }
 
 TEST(OfficeSuite, WritesStoresAndReadsBackAWorkbook) {
