@@ -101,6 +101,9 @@ TLingua Attiva() {
 }
 
 QString Traduci(TLingua lingua, const char* contesto, const char* testo, int n) {
+    // Italian is the source: only a plural asks its catalogue.
+    if (lingua == TLingua::Italiano && n < 0)
+        return QString::fromUtf8(testo);
     TCataloghi& c = Cataloghi();
     QString tradotto;
     {

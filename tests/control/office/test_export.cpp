@@ -67,6 +67,29 @@ protected:
         exporter.Exec();
         return exporter.FileName;
     }
+    /// The PDF's one page drawn at `dpi` and kept as a screenshot (`shot`); null when the PDF
+    /// has another number of pages.
+    QImage UnicaPagina(const QString& pdf, int dpi, const char* shot) {
+        QProcess render;
+        render.start("pdftoppm", {"-r", QString::number(dpi), "-png", pdf, fFolder.Path("pagina")});
+        EXPECT_TRUE(render.waitForFinished(60000));
+        const QStringList pages = QDir(fFolder.Path()).entryList({"pagina*.png"});
+        EXPECT_EQ(pages.size(), 1) << pages.join(' ').toStdString();
+        if (pages.size() != 1)
+            return QImage();
+        const QImage page(fFolder.Path(pages.first()));
+        QFile::remove(fFolder.Path(pages.first()));
+        QDir().mkpath(ZELM_SCREENSHOT_DIR);
+        page.save(QStringLiteral(ZELM_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(shot)));
+        return page;
+    }
+    /// The text pdftotext reads from `pdf`, the page's layout kept.
+    static QString Testo(const QString& pdf) {
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(text.waitForFinished(60000));
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
     TTestFolder fFolder;
     THostFolder fHost;
     std::unique_ptr<THostDirGuard> fGuard;
@@ -259,14 +282,8 @@ TEST_F(Export, ThePdfFormIsOnePageWithAReadableQrCode) {
     exporter.FileQrCode = code;
     ASSERT_TRUE(exporter.Prepare()->IsOk());
     exporter.Exec();
-    QProcess render;
-    render.start("pdftoppm", {"-r", "150", "-png", exporter.FileName, fFolder.Path("pagina")});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    const QStringList pages = QDir(fFolder.Path()).entryList({"pagina*.png"});
-    ASSERT_EQ(pages.size(), 1) << pages.join(' ').toStdString();
-    const QImage page(fFolder.Path(pages.first()));
-    QDir().mkpath(ZELM_SCREENSHOT_DIR);
-    page.save(ZELM_SCREENSHOT_DIR "/export-scheda-pdf.png");
+    const QImage page = UnicaPagina(exporter.FileName, 150, "export-scheda-pdf");
+    ASSERT_FALSE(page.isNull());
     const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
                                 ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
@@ -278,10 +295,7 @@ TEST_F(Export, ThePdfFormIsOnePageWithAReadableQrCode) {
 
     // Every label of the form prints whole: the fonts the form names (Calibri, Arial) are
     // replaced by ones of the same widths, never by a wider one that cuts them.
-    QProcess text;
-    text.start("pdftotext", {"-layout", exporter.FileName, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = Testo(exporter.FileName);
     QStringList labels{"CLIENTE",
                        "LAVORAZIONE",
                        "CODICE",
@@ -313,17 +327,8 @@ TEST_F(Export, ThePrintedFormInEnglishFromAnItalianSession) {
     exporter.Lingua = zelm::lingua::TLingua::Inglese;
     ASSERT_TRUE(exporter.Prepare()->IsOk());
     exporter.Exec();
-    QProcess render;
-    render.start("pdftoppm", {"-r", "100", "-png", exporter.FileName, fFolder.Path("sheet")});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    const QStringList pages = QDir(fFolder.Path()).entryList({"sheet*.png"});
-    ASSERT_EQ(pages.size(), 1) << pages.join(' ').toStdString();
-    QDir().mkpath(ZELM_SCREENSHOT_DIR);
-    QImage(fFolder.Path(pages.first())).save(ZELM_SCREENSHOT_DIR "/export-scheda-pdf-en.png");
-    QProcess text;
-    text.start("pdftotext", {"-layout", exporter.FileName, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_FALSE(UnicaPagina(exporter.FileName, 100, "export-scheda-pdf-en").isNull());
+    const QString printed = Testo(exporter.FileName);
     const QStringList english{"CUSTOMER",
                               "CONSTRUCTION",
                               "CODE",
