@@ -43,16 +43,18 @@ run() {
     status=1
   fi
 }
-run zelm_en.ts -target-language en_GB
 # Italian is the source: its catalogue holds only the plural forms of the texts with a number.
-run zelm_it.ts -target-language it_IT -pluralonly
+declare -A lingua=([zelm_en.ts]="-target-language en_GB"
+                   [zelm_it.ts]="-target-language it_IT -pluralonly")
+# Updating, texts gone from the code leave the catalogues at once.
+extra=()
+[[ $aggiorna -eq 1 ]] && extra=(-no-obsolete)
+for ts in zelm_en.ts zelm_it.ts; do
+  # shellcheck disable=SC2086 # the options are words
+  run "$ts" ${lingua[$ts]} "${extra[@]}"
+done
 if [[ $aggiorna -eq 1 ]]; then
-  # Texts gone from the code leave the catalogues at once.
-  for ts in zelm_en.ts zelm_it.ts; do
-    "$lupdate" -silent -locations none -no-obsolete -extensions cpp,h -source-language it_IT \
-      $([[ $ts == zelm_it.ts ]] && echo "-target-language it_IT -pluralonly" || echo "-target-language en_GB") \
-      "${sources[@]}" -ts "$root/translations/$ts" >/dev/null
-  done
+  cp "$tmp/zelm_en.ts" "$tmp/zelm_it.ts" "$root/translations/"
   for ts in zelm_en.ts zelm_it.ts; do
     echo "translations/$ts: $(grep -c 'type="unfinished"' "$root/translations/$ts" || true) testi da tradurre"
   done
